@@ -1,0 +1,235 @@
+// Video modes, the colour registers, picture memory and the graphics library of the 640x350
+// 16-colour screen: lines, bars, pixels, text in the 8x8 font and saved rectangles.
+// Called by the screen kit, the media readers and every screen.
+#include "platform/pc.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+using namespace pc;
+
+const std::array<uint32_t, 16> EgaPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+namespace {
+
+// The VGA's colour registers after a mode set: the EGA colours in the first 16, then a grey
+// ramp and black, so a picture drawn before its palette is loaded is at least visible.
+void ResetDac(State& s) {
+    for (int i = 0; i < 256; ++i) {
+        uint32_t rgb = i < 16 ? EgaPalette[static_cast<size_t>(i)] : 0;
+        s.Dac[static_cast<size_t>(i * 3)] = static_cast<uint8_t>((rgb >> 16 & 0xFF) >> 2);
+        s.Dac[static_cast<size_t>(i * 3 + 1)] = static_cast<uint8_t>((rgb >> 8 & 0xFF) >> 2);
+        s.Dac[static_cast<size_t>(i * 3 + 2)] = static_cast<uint8_t>((rgb & 0xFF) >> 2);
+    }
+}
+
+inline void Plot(State& s, int x, int y, int colour) {
+    if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) return;
+    s.Ega[static_cast<size_t>(y * ScreenWidth + x)] = static_cast<uint8_t>(colour & 15);
+}
+
+}  // namespace
+
+void SetBiosVideoMode(int mode) {
+    State& s = Pc();
+    if (mode != TextMode && mode != EgaMode && mode != VgaMode) return;
+    s.Mode = mode;
+    if (mode == EgaMode) s.Ega.fill(0);
+    if (mode == VgaMode) {
+        s.Vga.fill(0);
+        ResetDac(s);
+    }
+    if (mode == TextMode) ConsoleClear();
+    s.Dirty = true;
+}
+
+int BiosVideoMode() { return Pc().Mode; }
+
+void LoadColourRegisters(int start, int count, const uint8_t* rgb) {
+    State& s = Pc();
+    for (int i = 0; i < count * 3; ++i) {
+        int index = start * 3 + i;
+        if (index < 0 || index >= 768) continue;
+        s.Dac[static_cast<size_t>(index)] = rgb[i] & 0x3F;
+    }
+    s.Dirty = true;
+}
+
+const std::array<uint8_t, 768>& ColourRegisters() { return Pc().Dac; }
+
+uint8_t* PictureMemory() {
+    Pc().Dirty = true;
+    return Pc().Vga.data();
+}
+
+bool InitGraphics() {
+    State& s = Pc();
+    if (s.Settings.Video == VideoKind::None) return false;
+    SetBiosVideoMode(EgaMode);
+    s.GraphicsOpen = true;
+    s.Colour = White;
+    s.Fill = White;
+    s.TextSize = 1;
+    return true;
+}
+
+void CloseGraphics() {
+    State& s = Pc();
+    if (!s.GraphicsOpen) return;
+    s.GraphicsOpen = false;
+    SetBiosVideoMode(TextMode);
+}
+
+void SetColour(int colour) { Pc().Colour = colour & 15; }
+int GetColour() { return Pc().Colour; }
+void SetFillColour(int colour) { Pc().Fill = colour & 15; }
+int GetFillColour() { return Pc().Fill; }
+void SetTextSize(int size) { Pc().TextSize = std::clamp(size, 1, 10); }
+int GetTextSize() { return Pc().TextSize; }
+
+void DrawLine(int x1, int y1, int x2, int y2) {
+    State& s = Pc();
+    int dx = std::abs(x2 - x1);
+    int dy = -std::abs(y2 - y1);
+    int sx = x1 < x2 ? 1 : -1;
+    int sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    uint64_t pixels = 0;
+    for (;;) {
+        Plot(s, x1, y1, s.Colour);
+        ++pixels;
+        if (x1 == x2 && y1 == y2) break;
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
+    ChargeDrawing(pixels);
+}
+
+void FillBar(int x1, int y1, int x2, int y2) {
+    State& s = Pc();
+    int left = std::max(std::min(x1, x2), 0);
+    int right = std::min(std::max(x1, x2), ScreenWidth - 1);
+    int top = std::max(std::min(y1, y2), 0);
+    int bottom = std::min(std::max(y1, y2), ScreenHeight - 1);
+    if (left > right || top > bottom) {
+        ChargeDrawing(0);
+        return;
+    }
+    for (int y = top; y <= bottom; ++y) {
+        std::memset(&s.Ega[static_cast<size_t>(y * ScreenWidth + left)], s.Fill, static_cast<size_t>(right - left + 1));
+    }
+    // The EGA fills eight pixels a byte write, so a bar costs a quarter of a line's pixels.
+    ChargeDrawing(static_cast<uint64_t>((right - left + 1) * (bottom - top + 1)) / 4);
+}
+
+void PutPixel(int x, int y, int colour) {
+    Plot(Pc(), x, y, colour);
+    ChargeDrawing(1);
+}
+
+int GetPixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) return 0;
+    return Pc().Ega[static_cast<size_t>(y * ScreenWidth + x)];
+}
+
+void DrawText(int x, int y, std::string_view text) {
+    State& s = Pc();
+    int n = s.TextSize;
+    uint64_t pixels = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t* glyph = Font8x8[static_cast<uint8_t>(text[i])];
+        int left = x + static_cast<int>(i) * 8 * n;
+        for (int row = 0; row < 8; ++row) {
+            for (int column = 0; column < 8; ++column) {
+                if ((glyph[row] & (0x80 >> column)) == 0) continue;
+                for (int by = 0; by < n; ++by) {
+                    for (int bx = 0; bx < n; ++bx) {
+                        Plot(s, left + column * n + bx, y + row * n + by, s.Colour);
+                    }
+                }
+                pixels += static_cast<uint64_t>(n * n);
+            }
+        }
+    }
+    ChargeDrawing(pixels);
+}
+
+// A saved image: width and height (16 bits each), then one byte a pixel; pixels that lay off
+// the screen are marked 0xFF and left alone when the image is put back.
+size_t ImageSize(int x1, int y1, int x2, int y2) {
+    size_t w = static_cast<size_t>(std::abs(x2 - x1) + 1);
+    size_t h = static_cast<size_t>(std::abs(y2 - y1) + 1);
+    return 4 + w * h;
+}
+
+void GetImage(int x1, int y1, int x2, int y2, uint8_t* buffer) {
+    int left = std::min(x1, x2), top = std::min(y1, y2);
+    int w = std::abs(x2 - x1) + 1, h = std::abs(y2 - y1) + 1;
+    buffer[0] = static_cast<uint8_t>(w & 0xFF);
+    buffer[1] = static_cast<uint8_t>(w >> 8);
+    buffer[2] = static_cast<uint8_t>(h & 0xFF);
+    buffer[3] = static_cast<uint8_t>(h >> 8);
+    uint8_t* out = buffer + 4;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int sx = left + x, sy = top + y;
+            bool on = sx >= 0 && sy >= 0 && sx < ScreenWidth && sy < ScreenHeight;
+            *out++ = on ? Pc().Ega[static_cast<size_t>(sy * ScreenWidth + sx)] : 0xFF;
+        }
+    }
+}
+
+void PutImage(int x, int y, const uint8_t* buffer) {
+    State& s = Pc();
+    int w = buffer[0] | buffer[1] << 8;
+    int h = buffer[2] | buffer[3] << 8;
+    const uint8_t* in = buffer + 4;
+    for (int row = 0; row < h; ++row) {
+        for (int column = 0; column < w; ++column) {
+            uint8_t value = *in++;
+            if (value != 0xFF) Plot(s, x + column, y + row, value);
+        }
+    }
+    ChargeDrawing(static_cast<uint64_t>(w * h));
+}
+
+const uint8_t* EgaScreen() { return Pc().Ega.data(); }
+
+std::vector<uint8_t> ScreenPicture(int& width, int& height) {
+    State& s = Pc();
+    std::vector<uint8_t> rgb;
+    if (s.Mode == VgaMode) {
+        width = PictureWidth;
+        height = PictureHeight;
+        rgb.resize(static_cast<size_t>(PictureBytes) * 3);
+        for (int i = 0; i < PictureBytes; ++i) {
+            size_t c = s.Vga[static_cast<size_t>(i)] * 3u;
+            for (int k = 0; k < 3; ++k) rgb[static_cast<size_t>(i * 3 + k)] = static_cast<uint8_t>(s.Dac[c + static_cast<size_t>(k)] * 4);
+        }
+        return rgb;
+    }
+    width = ScreenWidth;
+    height = ScreenHeight;
+    rgb.resize(static_cast<size_t>(ScreenWidth * ScreenHeight) * 3);
+    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
+        uint32_t c = s.Mode == EgaMode ? EgaPalette[s.Ega[static_cast<size_t>(i)]] : 0;
+        rgb[static_cast<size_t>(i * 3)] = static_cast<uint8_t>(c >> 16);
+        rgb[static_cast<size_t>(i * 3 + 1)] = static_cast<uint8_t>(c >> 8);
+        rgb[static_cast<size_t>(i * 3 + 2)] = static_cast<uint8_t>(c);
+    }
+    return rgb;
+}
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+// The PC's state shared by the platform's own files and its two hosts (not for program code).
+// Screens, colour registers, keyboard buffer, mouse driver and clock live here; a host only
+// presents frames, feeds input, keeps time and plays audio.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string_view>
+
+namespace platform::pc {
+
+struct MouseState {
+    int X = 0;
+    int Y = 0;
+    int Buttons = 0;          // bit 0 left, bit 1 right
+    int ReleaseAfterRead = 0; // buttons a script click holds until one reading has seen them
+    int Counter = -1;         // display counter
+    int HotX = 0;
+    int HotY = 0;
+    std::array<uint16_t, 32> Masks{};
+    bool ShapeSet = false;
+};
+
+struct State {
+    MachineSettings Settings;
+    int Mode = TextMode;
+    std::array<uint8_t, ScreenWidth * ScreenHeight> Ega{};
+    std::array<uint8_t, PictureBytes> Vga{};
+    std::array<uint8_t, 768> Dac{};
+    int DacReadIndex = 0;
+    int DacWriteIndex = 0;
+    bool GraphicsOpen = false;
+    int Colour = White;
+    int Fill = White;
+    int TextSize = 1;
+    // Set by every change to what the screen shows; the window host presents and clears it.
+    bool Dirty = true;
+    std::deque<uint16_t> Keys;   // BIOS buffer: scan << 8 | character
+    int PendingScan = -1;        // second half of an extended key in the key reader
+    MouseState Mouse;
+    uint8_t LastRetraceRead = 0xFF;
+    BreakHandler OnBreak = nullptr;
+    bool BreakRequested = false;
+};
+
+State& Pc();
+
+// The host side of the machine -------------------------------------------------------------
+
+// Called at every poll of the keyboard or the mouse before the state is looked at: the host
+// brings in what the user did (window events, the next script line).
+void HostTakeInput();
+// Called when a poll of the keyboard or mouse found nothing: the window host sleeps until an
+// event or the next frame; the headless host lets virtual time run to the next frame (and ends
+// the run with exit code 3 when the script is used up).
+void HostIdle();
+// Microseconds since the machine started (real or virtual).
+uint64_t HostNow();
+// Lets time pass: the window host sleeps, the headless host moves its clock.
+void HostSleepUntil(uint64_t microseconds);
+// Drawing cost, so that drawing runs at the pace of a 386 with EGA where that is asked for.
+void ChargeDrawing(uint64_t pixels);
+// Runs the break handler when the user asked to close; called from polls.
+void CheckBreak();
+
+void PushKey(uint8_t character, uint8_t scan);
+
+constexpr uint64_t FrameMicroseconds = 1000000 / 70;
+constexpr uint64_t RetraceMicroseconds = 1400;
+
+// Host entry points, chosen by StartMachine.
+namespace headless {
+void Open();
+void TakeInput();
+void Idle();
+uint64_t Now();
+void SleepUntil(uint64_t microseconds);
+void Charge(uint64_t microseconds);
+void Close();
+void LoadScript(std::string_view text);
+}  // namespace headless
+
+namespace window {
+bool Open();
+void TakeInput();
+void Idle();
+uint64_t Now();
+void SleepUntil(uint64_t microseconds);
+void Charge(uint64_t microseconds);
+void Close();
+bool StartAudio(AudioRenderer renderer, int rate);
+void StopAudio();
+void LockAudio();
+void UnlockAudio();
+}  // namespace window
+
+// Audio rendered at virtual time (headless) or on a thread of our own (window with null audio).
+void RenderAudioUntil(uint64_t microseconds);
+
+}  // namespace platform::pc

@@ -1,0 +1,59 @@
+// Magazine screens: the main menu and its tables, the intro and the short-text card, the exit,
+// next-issue and credits screens, and the sound configuration screen.
+// Called by the entry's main loop and by start-up (the tables).
+#pragma once
+
+#include "platform/platform.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace screens {
+
+using platform::FixedString;
+
+// ---------------------------------------------------------------------------------------------
+// Main menu and its tables
+
+struct Section {
+    int16_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    FixedString<22> Title;
+};
+struct Tune {
+    FixedString<12> FileName;
+    FixedString<255> Title;
+};
+struct BonusFile {
+    FixedString<12> FileName;
+    bool Kept = false;
+};
+
+inline std::array<Section, 16> SectionTable;    // 'A' to 'P'
+inline std::array<Tune, 4> TuneTable;           // '1' to '4'
+inline char CurrentTune = '1';
+inline std::array<BonusFile, 9> BonusFiles;     // rows 1 to 9 at index 0 to 8
+inline FixedString<52> CurrentModule;           // the module file now playing
+
+void BuildTables();
+void DrawMainMenu();
+void RunMainMenu();
+
+// ---------------------------------------------------------------------------------------------
+// Intro and short-text card
+
+inline std::array<FixedString<90>, 26> ShortLines;  // 1 to 25
+inline int16_t ShortLineCount = 0;
+
+void RunIntro();
+void LoadShortText(std::string_view fileName);
+void DrawShortText(int16_t x, int16_t y);
+
+// ---------------------------------------------------------------------------------------------
+// Exit, credits and sound configuration
+
+void ExitProgram();
+void ShowCredits();
+void ShowSoundConfiguration();
+
+}  // namespace screens

@@ -1,0 +1,87 @@
+// Document viewers: reading ".doc" files (the document file, its reading primitives, the kept
+// characters), the article pager, the entry-list browser, entry text, cheats, printing and
+// bonus files. Called by the main menu and, for the reading primitives, by the ASCII copy.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace viewers {
+
+using platform::FixedString;
+
+// ---------------------------------------------------------------------------------------------
+// The .doc text model
+
+// A text file read strictly forwards, one byte at a time, with one byte of look-ahead.
+struct TextFile {
+    platform::FileHandle Handle = platform::NoFile;
+    std::array<uint8_t, 4096> Buffer{};
+    size_t Position = 0;
+    size_t Filled = 0;
+};
+
+// Opening or reading failures stop the program with the run-time error.
+void OpenText(TextFile& file, std::string_view name);
+void CloseText(TextFile& file);
+uint8_t ReadDocChar(TextFile& file);     // 26 (without moving) when no byte is left
+bool AtDocEnd(TextFile& file);           // no byte left, or the next is 26
+bool AtDocLineEnd(TextFile& file);       // AtDocEnd, or the next is a CR
+
+// The one document file of the viewers and the primitives on it.
+inline TextFile DocFile;
+void OpenDocFile(std::string_view name);  // (re)opens DocFile at its first byte
+void CloseDocFile();
+uint8_t ReadDocChar();
+bool AtDocEnd();
+bool AtDocLineEnd();
+
+// The bytes every viewer keeps: 32 to 122 and 169 to 223.
+constexpr bool DocCharSet(uint8_t c) { return (c >= 32 && c <= 122) || (c >= 169 && c <= 223); }
+
+constexpr int MaxPageLines = 638;
+constexpr size_t MaxLineLength = 65;
+// Lines 1 to 638 (index 0 unused).
+inline std::array<FixedString<MaxLineLength>, MaxPageLines + 1> PageLines;
+inline int16_t LineCount = 0;
+
+void ShowDocument(std::string_view fileName);
+
+// ---------------------------------------------------------------------------------------------
+// Entry-list browser and screen shots
+
+inline std::array<FixedString<255>, 10> HeaderLines;  // 1 to 9
+inline std::array<FixedString<40>, 51> EntryNames;    // 1 to 50
+inline int16_t EntryCount = 0;
+inline std::array<int16_t, 41> EntryX{};              // 1 to 40
+inline std::array<int16_t, 41> EntryY{};
+
+struct ScreenShotGroup {
+    int First;
+    int Last;
+};
+constexpr std::array<ScreenShotGroup, 6> ScreenShotGroups = {{
+    {1, 4}, {5, 6}, {7, 9}, {10, 11}, {12, 14}, {15, 32}}};
+
+void BrowseEntries(std::string_view fileName, int mode);
+void DrawEntryList();
+void ShowScreenShots(int first, int last);
+
+// ---------------------------------------------------------------------------------------------
+// Entry text, cheats, printing and bonus files
+
+void ShowEntryText(int entry);
+void ShowCheats(std::string_view fileName);
+void ShowCheat(int entry);
+
+inline bool PrinterFailed = false;
+// Sends a text and a line end to the printer, setting PrinterFailed on a failed transfer.
+void PrintNameLine(std::string_view text);
+void PrintSection();
+
+void ShowBonusEntry(int entry);
+
+}  // namespace viewers
