@@ -1,17 +1,63 @@
-// Placeholder: these routines arrive with their own change.
+// The .doc text model: text files read strictly forwards, one byte at a time with one byte of
+// look-ahead, so a line end is seen before its CR is read and a byte 26 ends the text.
+// Called by every viewer (through DocFile) and by the ASCII copy (on a file of its own).
+#include "shell/shell.h"
 #include "viewers/viewers.h"
 
 namespace viewers {
 
-void OpenText(TextFile&, std::string_view) {}
-void CloseText(TextFile&) {}
-uint8_t ReadDocChar(TextFile&) { return 26; }
-bool AtDocEnd(TextFile&) { return true; }
-bool AtDocLineEnd(TextFile&) { return true; }
-void OpenDocFile(std::string_view) {}
-void CloseDocFile() {}
-uint8_t ReadDocChar() { return 26; }
-bool AtDocEnd() { return true; }
-bool AtDocLineEnd() { return true; }
+namespace {
+
+constexpr uint8_t EndOfText = 26;
+constexpr uint8_t CarriageReturn = 13;
+
+// True when a byte is there to look at; refills the buffer as needed.
+bool Fill(TextFile& file) {
+    if (file.Position < file.Filled) return true;
+    if (file.Handle == platform::NoFile) return false;
+    size_t got = 0;
+    shell::CheckFile(platform::ReadFile(file.Handle, file.Buffer.data(), file.Buffer.size(), got));
+    file.Position = 0;
+    file.Filled = got;
+    return got > 0;
+}
+
+}  // namespace
+
+void OpenText(TextFile& file, std::string_view name) {
+    if (file.Handle != platform::NoFile) CloseText(file);
+    shell::CheckFile(platform::OpenFile(name, file.Handle));
+    file.Position = 0;
+    file.Filled = 0;
+}
+
+void CloseText(TextFile& file) {
+    if (file.Handle == platform::NoFile) return;
+    platform::FileHandle handle = file.Handle;
+    file.Handle = platform::NoFile;
+    file.Position = 0;
+    file.Filled = 0;
+    shell::CheckFile(platform::CloseFile(handle));
+}
+
+// A byte 26 ends the text as the physical end does: it is returned and never moved past.
+uint8_t ReadDocChar(TextFile& file) {
+    if (!Fill(file) || file.Buffer[file.Position] == EndOfText) return EndOfText;
+    return file.Buffer[file.Position++];
+}
+
+bool AtDocEnd(TextFile& file) {
+    return !Fill(file) || file.Buffer[file.Position] == EndOfText;
+}
+
+bool AtDocLineEnd(TextFile& file) {
+    return AtDocEnd(file) || file.Buffer[file.Position] == CarriageReturn;
+}
+
+void OpenDocFile(std::string_view name) { OpenText(DocFile, name); }
+void CloseDocFile() { CloseText(DocFile); }
+uint8_t ReadDocChar() { return ReadDocChar(DocFile); }
+bool AtDocEnd() { return AtDocEnd(DocFile); }
+bool AtDocLineEnd() { return AtDocLineEnd(DocFile); }
 
 }  // namespace viewers
