@@ -61,7 +61,13 @@ void AppendUtf8(std::string& out, uint8_t c) {
     }
 }
 
+// The window shows the text screen in mode 3; any change to it is a change of the picture.
+void Changed() {
+    if (pc::Pc().Mode == TextMode) pc::MarkAllDirty();
+}
+
 void Mirror(const std::string& text) {
+    Changed();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
 }

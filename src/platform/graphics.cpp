@@ -28,9 +28,15 @@ void ResetDac(State& s) {
     }
 }
 
+// Only pixels that change mark the screen dirty, so a loop redrawing the same thing (the level
+// meters of a still screen) presents nothing.
 inline void Plot(State& s, int x, int y, int colour) {
     if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) return;
-    s.Ega[static_cast<size_t>(y * ScreenWidth + x)] = static_cast<uint8_t>(colour & 15);
+    uint8_t& pixel = s.Ega[static_cast<size_t>(y * ScreenWidth + x)];
+    auto value = static_cast<uint8_t>(colour & 15);
+    if (pixel == value) return;
+    pixel = value;
+    MarkDirty(x, y, x, y);
 }
 
 }  // namespace
@@ -45,7 +51,7 @@ void SetBiosVideoMode(int mode) {
         ResetDac(s);
     }
     if (mode == TextMode) ConsoleClear();
-    s.Dirty = true;
+    MarkAllDirty();
 }
 
 int BiosVideoMode() { return Pc().Mode; }
@@ -57,13 +63,13 @@ void LoadColourRegisters(int start, int count, const uint8_t* rgb) {
         if (index < 0 || index >= 768) continue;
         s.Dac[static_cast<size_t>(index)] = rgb[i] & 0x3F;
     }
-    s.Dirty = true;
+    MarkAllDirty();
 }
 
 const std::array<uint8_t, 768>& ColourRegisters() { return Pc().Dac; }
 
 uint8_t* PictureMemory() {
-    Pc().Dirty = true;
+    MarkAllDirty();
     return Pc().Vga.data();
 }
 
@@ -127,8 +133,16 @@ void FillBar(int x1, int y1, int x2, int y2) {
         ChargeDrawing(0);
         return;
     }
+    auto fill = static_cast<uint8_t>(s.Fill);
     for (int y = top; y <= bottom; ++y) {
-        std::memset(&s.Ega[static_cast<size_t>(y * ScreenWidth + left)], s.Fill, static_cast<size_t>(right - left + 1));
+        uint8_t* row = &s.Ega[static_cast<size_t>(y * ScreenWidth + left)];
+        for (int x = 0; x <= right - left; ++x) {
+            if (row[x] != fill) {
+                std::memset(row, fill, static_cast<size_t>(right - left + 1));
+                MarkDirty(left, y, right, y);
+                break;
+            }
+        }
     }
     // The EGA fills eight pixels a byte write, so a bar costs a quarter of a line's pixels.
     ChargeDrawing(static_cast<uint64_t>((right - left + 1) * (bottom - top + 1)) / 4);

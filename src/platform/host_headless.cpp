@@ -188,7 +188,6 @@ void TakeInput() {
             case ActionKind::Move:
                 m.X = a.X;
                 m.Y = a.Y;
-                Pc().Dirty = true;
                 break;
             case ActionKind::Wait:
                 DueAt = Now_ + a.Milliseconds * 1000;

@@ -48,11 +48,9 @@ void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
     switch (ax) {
         case 1:
             if (m.Counter < 0) ++m.Counter;
-            s.Dirty = true;
             break;
         case 2:
             --m.Counter;
-            s.Dirty = true;
             break;
         case 3: {
             HostTakeInput();
@@ -64,6 +62,7 @@ void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
             bx = static_cast<uint16_t>(m.Buttons);
             cx = static_cast<uint16_t>(m.X);
             dx = static_cast<uint16_t>(m.Y);
+            m.Seen |= m.Buttons;
             if (m.ReleaseAfterRead != 0) {
                 m.Buttons &= ~m.ReleaseAfterRead;
                 m.ReleaseAfterRead = 0;
@@ -81,7 +80,6 @@ void SetMousePointer(int hotX, int hotY, const std::array<uint16_t, 32>& masks) 
     s.Mouse.HotY = hotY;
     s.Mouse.Masks = masks;
     s.Mouse.ShapeSet = true;
-    s.Dirty = true;
 }
 
 int MouseDisplayCounter() { return Pc().Mouse.Counter; }

@@ -63,7 +63,6 @@ void HostSleepUntil(uint64_t microseconds) {
 }
 
 void ChargeDrawing(uint64_t pixels) {
-    Pc().Dirty = true;
     if (!Pc().Settings.Pace) return;
     // A 386 with EGA: about 20 microseconds a drawing call and 1.4 a pixel written, so a wipe
     // of the content area is seen as the quarter-second sweep it was.
@@ -372,7 +371,7 @@ void OutPort(uint16_t port, uint8_t value) {
     } else if (port == 0x3C9) {
         s.Dac[static_cast<size_t>(s.DacWriteIndex)] = value & 0x3F;
         s.DacWriteIndex = (s.DacWriteIndex + 1) % 768;
-        if (s.Mode == VgaMode) s.Dirty = true;
+        if (s.Mode == VgaMode) MarkAllDirty();
     } else if (IsCardPort(port, 0x06)) {
         bool high = (value & 1) != 0;
         if (SoundCard.ResetHigh && !high) SoundCard.DataReady = true;

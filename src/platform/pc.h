@@ -16,7 +16,8 @@ struct MouseState {
     int X = 0;
     int Y = 0;
     int Buttons = 0;          // bit 0 left, bit 1 right
-    int ReleaseAfterRead = 0; // buttons a script click holds until one reading has seen them
+    int ReleaseAfterRead = 0; // buttons released (or clicked by a script) not yet seen down
+    int Seen = 0;             // buttons a reading has seen down since they were pressed
     int Counter = -1;         // display counter
     int HotX = 0;
     int HotY = 0;
@@ -36,8 +37,9 @@ struct State {
     int Colour = White;
     int Fill = White;
     int TextSize = 1;
-    // Set by every change to what the screen shows; the window host presents and clears it.
-    bool Dirty = true;
+    // The rectangle of the screen memory that changed since the window host last presented it
+    // (empty when X2 < X1); the pointer's own changes are the host's business.
+    int DirtyX1 = 0, DirtyY1 = 0, DirtyX2 = 639, DirtyY2 = 349;
     std::deque<uint16_t> Keys;   // BIOS buffer: scan << 8 | character
     int PendingScan = -1;        // second half of an extended key in the key reader
     MouseState Mouse;
@@ -47,6 +49,21 @@ struct State {
 };
 
 State& Pc();
+
+inline void MarkDirty(int x1, int y1, int x2, int y2) {
+    State& s = Pc();
+    if (s.DirtyX2 < s.DirtyX1) {
+        s.DirtyX1 = x1, s.DirtyY1 = y1, s.DirtyX2 = x2, s.DirtyY2 = y2;
+        return;
+    }
+    if (x1 < s.DirtyX1) s.DirtyX1 = x1;
+    if (y1 < s.DirtyY1) s.DirtyY1 = y1;
+    if (x2 > s.DirtyX2) s.DirtyX2 = x2;
+    if (y2 > s.DirtyY2) s.DirtyY2 = y2;
+}
+inline void MarkAllDirty() { MarkDirty(0, 0, ScreenWidth - 1, ScreenHeight - 1); }
+inline bool IsDirty() { return Pc().DirtyX2 >= Pc().DirtyX1; }
+inline void ClearDirty() { Pc().DirtyX1 = 0, Pc().DirtyX2 = -1; }
 
 // The host side of the machine -------------------------------------------------------------
 
