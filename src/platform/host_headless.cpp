@@ -201,7 +201,7 @@ void TakeInput() {
 
 void Idle() {
     State& s = Pc();
-    if (ScriptUsedUp()) {
+    if (ScriptUsedUp() && Now_ >= DueAt) {
         if (!ScriptEnded) {
             ScriptEnded = true;
             ScriptEndedAt = Now_;

@@ -1,0 +1,174 @@
+// Helpers for unit tests that drive the viewer's screens on the headless machine: a fresh
+// machine and scratch folder for every test, fixture files, and text and screenshots read back
+// off the screen. Included by the unit tests of the screen kit, the viewers and the screens.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pc.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+
+namespace testmachine {
+
+namespace fs = std::filesystem;
+
+// The machine as a test wants it: headless, silent, unpaced, with the given mouse driver, in
+// mode 16 with an empty input script and nothing left in the keyboard or the mouse.
+inline void StartHeadless(platform::MouseKind mouse = platform::MouseKind::Present) {
+  platform::pc::State& pc = platform::pc::Pc();
+  pc.Keys.clear();
+  pc.PendingScan = -1;
+  pc.Mouse = platform::pc::MouseState{};
+  platform::MachineSettings settings;
+  settings.Video = platform::VideoKind::Headless;
+  settings.Audio = platform::AudioKind::Null;
+  settings.Pace = false;
+  settings.Mouse = mouse;
+  platform::StartMachine(settings);
+  platform::LoadInputScript("");
+  platform::InitGraphics();
+  shell::MouseEnabled = false;
+  shell::PrintToPrinter = false;
+}
+
+// A fresh folder, made the current directory while the test runs, removed after (kept, for a
+// look at its screenshots, when GLIMMER_KEEP_TEST_FOLDERS is set).
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("glimmer-") + info->test_suite_name() + "-" + info->name() +
+                       "-" + std::to_string(::getpid());
+    for (char& c : name)
+      if (c == '/') c = '_';
+    Path = fs::temp_directory_path() / name;
+    fs::remove_all(Path);
+    fs::create_directories(Path);
+    Previous = fs::current_path();
+    fs::current_path(Path);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::current_path(Previous, ignored);
+    if (std::getenv("GLIMMER_KEEP_TEST_FOLDERS") == nullptr) fs::remove_all(Path, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  fs::path Path;
+
+ private:
+  fs::path Previous;
+};
+
+inline void WriteBytes(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A screen of 640x350 EGA colour indices, as the program left it or as a shot saved it.
+using Screen = std::vector<uint8_t>;
+
+inline Screen CurrentScreen() {
+  const uint8_t* ega = platform::EgaScreen();
+  return Screen(ega, ega + platform::ScreenWidth * platform::ScreenHeight);
+}
+
+inline int PixelAt(const Screen& screen, int x, int y) {
+  if (x < 0 || y < 0 || x >= platform::ScreenWidth || y >= platform::ScreenHeight) return -1;
+  return screen[static_cast<size_t>(y * platform::ScreenWidth + x)];
+}
+
+// Reads a 640x350 shot back into colour indices; an empty screen when the file is missing or
+// holds a colour that is not one of the sixteen.
+inline Screen LoadShot(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (image.width != platform::ScreenWidth || image.height != platform::ScreenHeight ||
+      !png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return {};
+  }
+  Screen screen(static_cast<size_t>(platform::ScreenWidth * platform::ScreenHeight));
+  for (size_t i = 0; i < screen.size(); ++i) {
+    uint32_t colour = static_cast<uint32_t>(rgb[i * 3] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3 + 2]);
+    int index = -1;
+    for (int k = 0; k < 16; ++k)
+      if (platform::EgaPalette[static_cast<size_t>(k)] == colour) index = k;
+    if (index < 0) return {};
+    screen[i] = static_cast<uint8_t>(index);
+  }
+  return screen;
+}
+
+// The characters of a line of text at (x, y) in the given colour: each 8x8 cell is matched
+// against the font by the pixels that show that colour. '?' marks a cell that is no glyph.
+inline std::string ReadText(const Screen& screen, int x, int y, size_t count, int colour) {
+  std::string text;
+  for (size_t n = 0; n < count; ++n) {
+    uint8_t cell[8] = {};
+    for (int row = 0; row < 8; ++row)
+      for (int col = 0; col < 8; ++col)
+        if (PixelAt(screen, x + 8 * static_cast<int>(n) + col, y + row) == colour)
+          cell[row] = static_cast<uint8_t>(cell[row] | (0x80 >> col));
+    char found = '?';
+    for (int c = 32; c < 256 && found == '?'; ++c) {
+      bool same = true;
+      for (int row = 0; row < 8; ++row) same = same && platform::Font8x8[c][row] == cell[row];
+      if (same) found = static_cast<char>(c);
+    }
+    text += found;
+  }
+  return text;
+}
+
+// A text drawn as the viewer's shadowed lines are: in black at (x, y), then in white one pixel
+// right and one pixel up. True when both drawings are on the screen.
+inline bool ShowsShadowedText(const Screen& screen, int x, int y, std::string_view text) {
+  if (ReadText(screen, x + 1, y - 1, text.size(), platform::White) != text) return false;
+  for (size_t n = 0; n < text.size(); ++n) {
+    const uint8_t* glyph = platform::Font8x8[static_cast<uint8_t>(text[n])];
+    for (int row = 0; row < 8; ++row)
+      for (int col = 0; col < 8; ++col) {
+        if ((glyph[row] & (0x80 >> col)) == 0) continue;
+        int px = x + 8 * static_cast<int>(n) + col;
+        int shown = PixelAt(screen, px, y + row);
+        if (shown != platform::Black && shown != platform::White) return false;
+      }
+  }
+  return true;
+}
+
+}  // namespace testmachine
+
+namespace testmachine {
+
+// True while a source file of the viewer still holds the stand-in that says "Placeholder" on its
+// first line: tests that go through a routine still to come check what they can without it.
+inline bool StillPlaceholder(const std::string& sourceFile) {
+  std::ifstream in(fs::path(GLIMMER_TEST_DIR) / ".." / ".." / sourceFile);
+  std::string first;
+  std::getline(in, first);
+  return first.find("Placeholder") != std::string::npos;
+}
+
+}  // namespace testmachine
