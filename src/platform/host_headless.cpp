@@ -31,6 +31,8 @@ uint64_t Now_ = 0;
 uint64_t DueAt = 0;             // a `wait` holds the next line until then
 uint64_t ScriptEndedAt = 0;
 bool ScriptEnded = false;
+uint64_t ClickTakenAt = 0;
+constexpr uint64_t ClickHoldMicroseconds = 500000;
 
 // How long a run may go on polling after its script is used up while keys it never reads sit
 // in the buffer; past this it ends as a finished script does, so a test never hangs.
@@ -169,8 +171,18 @@ void Open() {
     while (std::getline(in, line)) ParseLine(path, ++number, line);
 }
 
+// A click is held until one mouse reading has seen it, and the next line waits for that; a
+// program that reads no mouse lets the click go after a while, so it never holds the script.
+void ExpireUnreadClick() {
+    MouseState& m = Pc().Mouse;
+    if (m.ReleaseAfterRead == 0 || Now_ - ClickTakenAt < ClickHoldMicroseconds) return;
+    m.Buttons &= ~m.ReleaseAfterRead;
+    m.ReleaseAfterRead = 0;
+}
+
 void TakeInput() {
-    while (!ScriptUsedUp() && Now_ >= DueAt) {
+    ExpireUnreadClick();
+    while (!ScriptUsedUp() && Now_ >= DueAt && Pc().Mouse.ReleaseAfterRead == 0) {
         const Action& a = Script[NextAction++];
         MouseState& m = Pc().Mouse;
         switch (a.Kind) {
@@ -184,6 +196,7 @@ void TakeInput() {
                 }
                 m.Buttons |= a.Buttons;
                 m.ReleaseAfterRead |= a.Buttons;
+                ClickTakenAt = Now_;
                 return;
             case ActionKind::Move:
                 m.X = a.X;
@@ -201,6 +214,7 @@ void TakeInput() {
 
 void Idle() {
     State& s = Pc();
+    ExpireUnreadClick();
     if (ScriptUsedUp() && Now_ >= DueAt) {
         if (!ScriptEnded) {
             ScriptEnded = true;
