@@ -141,17 +141,17 @@ inline std::string ReadText(const Screen& screen, int x, int y, size_t count, in
   return text;
 }
 
-// A text drawn as the viewer's shadowed lines are: in black at (x, y), then in white one pixel
-// right and one pixel up. True when both drawings are on the screen.
-inline bool ShowsShadowedText(const Screen& screen, int x, int y, std::string_view text) {
-  if (ReadText(screen, x + 1, y - 1, text.size(), platform::White) != text) return false;
+// A text drawn as the viewer's shadowed lines are: in black at (x, y), then in white at
+// (x + whiteDx, y + whiteDy) over it. True when both drawings are on the screen.
+inline bool ShowsShadowedText(const Screen& screen, int x, int y, std::string_view text,
+                              int whiteDx = 1, int whiteDy = -1) {
+  if (ReadText(screen, x + whiteDx, y + whiteDy, text.size(), platform::White) != text) return false;
   for (size_t n = 0; n < text.size(); ++n) {
     const uint8_t* glyph = platform::Font8x8[static_cast<uint8_t>(text[n])];
     for (int row = 0; row < 8; ++row)
       for (int col = 0; col < 8; ++col) {
         if ((glyph[row] & (0x80 >> col)) == 0) continue;
-        int px = x + 8 * static_cast<int>(n) + col;
-        int shown = PixelAt(screen, px, y + row);
+        int shown = PixelAt(screen, x + 8 * static_cast<int>(n) + col, y + row);
         if (shown != platform::Black && shown != platform::White) return false;
       }
   }
@@ -160,15 +160,3 @@ inline bool ShowsShadowedText(const Screen& screen, int x, int y, std::string_vi
 
 }  // namespace testmachine
 
-namespace testmachine {
-
-// True while a source file of the viewer still holds the stand-in that says "Placeholder" on its
-// first line: tests that go through a routine still to come check what they can without it.
-inline bool StillPlaceholder(const std::string& sourceFile) {
-  std::ifstream in(fs::path(GLIMMER_TEST_DIR) / ".." / ".." / sourceFile);
-  std::string first;
-  std::getline(in, first);
-  return first.find("Placeholder") != std::string::npos;
-}
-
-}  // namespace testmachine

@@ -1,10 +1,177 @@
-// Placeholder: these routines arrive with their own change.
+// The main menu, hub of the viewer: sixteen section buttons A to P, one choice a pass, and the
+// tables start-up fills for the rest of the program (sections, tunes, bonus files).
+// Called by the entry's main loop (RunMainMenu) and by start-up (BuildTables).
+#include "screen/screen.h"
 #include "screens/screens.h"
+#include "shell/shell.h"
+#include "viewers/viewers.h"
 
 namespace screens {
 
-void BuildTables() {}
-void DrawMainMenu() {}
-void RunMainMenu() { platform::ReadKey(); }
+using namespace platform;
+
+namespace {
+
+struct SectionRow {
+    int16_t X1, Y1, X2, Y2;
+    std::string_view Title;
+};
+
+constexpr std::array<SectionRow, 16> Sections = {{
+    {75, 100, 275, 115, "Glimmer Section"},
+    {75, 120, 275, 135, "Adventure Hints"},
+    {75, 140, 275, 155, "Solutions"},
+    {75, 160, 275, 175, "Game Hints"},
+    {75, 180, 275, 195, "More Game Hints"},
+    {75, 200, 275, 215, "Trainers"},
+    {75, 220, 275, 235, "Screen Shot"},
+    {75, 240, 275, 255, "Reviews"},
+    {350, 100, 550, 115, "General Articles"},
+    {350, 120, 550, 135, "Advertisments"},
+    {350, 140, 550, 155, "The Charts"},
+    {350, 160, 550, 175, "Back Issues"},
+    {350, 180, 550, 195, "Index"},
+    {350, 200, 550, 215, "Help Me!"},
+    {350, 220, 550, 235, "Sound Configuration"},
+    {350, 240, 550, 255, "Editors notes"},
+}};
+
+struct TuneRow {
+    std::string_view FileName;
+    std::string_view Title;
+};
+
+constexpr std::array<TuneRow, 4> Tunes = {{
+    {"one.mod", "Emulator"},
+    {"two.mod", "No name"},
+    {"three.mod", "Epic"},
+    {"four.mod", "Nice in 1990"},
+}};
+
+constexpr std::array<std::string_view, 9> BonusNames = {
+    "doombatt.zip", "doomlev3.zip", "toonsav.arj", "privedit.arj", "rebel-ed.arj",
+    "blakecht.zip", "blakmp10.zip", "jimp_trn.com", "duke2trn.exe"};
+
+// " A. Glimmer Section": a blank, the letter, ". " and the title.
+std::string SectionLabel(int index) {
+    std::string label = " ";
+    label += static_cast<char>('A' + index);
+    label += ". ";
+    label += SectionTable[index].Title.View();
+    return label;
+}
+
+// White text with a black shadow one pixel right and down.
+void DrawShadowedLine(int x, int y, std::string_view text) {
+    SetColour(Black);
+    DrawText(x + 1, y + 1, text);
+    SetColour(White);
+    DrawText(x, y, text);
+}
+
+// The section whose button holds the point strictly inside its border, or -1: a click on a
+// border or between two buttons chooses nothing.
+int SectionAt(int16_t x, int16_t y) {
+    for (int i = 0; i < static_cast<int>(SectionTable.size()); ++i) {
+        const Section& s = SectionTable[i];
+        if (s.X1 < x && x < s.X2 && s.Y1 < y && y < s.Y2) return i;
+    }
+    return -1;
+}
+
+void ShowEditorsNotes() {
+    screen::WipeContentArea();
+    LoadShortText("endtro30.doc");
+    DrawShortText(45, 70);
+    int16_t x = 0, y = 0;
+    uint8_t key = 0;
+    screen::WaitForInput(1, true, x, y, key);
+}
+
+void OpenArticle(std::string_view fileName) {
+    screen::WipeContentArea();
+    viewers::ShowDocument(fileName);
+}
+
+}  // namespace
+
+void BuildTables() {
+    for (size_t i = 0; i < Sections.size(); ++i) {
+        SectionTable[i].X1 = Sections[i].X1;
+        SectionTable[i].Y1 = Sections[i].Y1;
+        SectionTable[i].X2 = Sections[i].X2;
+        SectionTable[i].Y2 = Sections[i].Y2;
+        SectionTable[i].Title = Sections[i].Title;
+    }
+    for (size_t i = 0; i < Tunes.size(); ++i) {
+        TuneTable[i].FileName = Tunes[i].FileName;
+        TuneTable[i].Title = Tunes[i].Title;
+    }
+    CurrentTune = '1';
+    for (size_t i = 0; i < BonusNames.size(); ++i) {
+        BonusFiles[i].FileName = BonusNames[i];
+        BonusFiles[i].Kept = false;
+    }
+}
+
+void DrawMainMenu() {
+    screen::DrawRaisedBox(61, 87, 563, 269, false);
+    screen::DrawSunkenBox(65, 90, 560, 265);
+    if (shell::MouseEnabled) {
+        DrawShadowedLine(154, 299, "Select an item with the left mouse button.");
+        DrawShadowedLine(154, 314, "Quit the program or a menu with the right.");
+    } else {
+        DrawShadowedLine(154, 299, "Select an item using the up and down cursor");
+        DrawShadowedLine(154, 314, " keys, press Return to select, Esc to quit");
+    }
+    for (int i = 0; i < static_cast<int>(SectionTable.size()); ++i) {
+        const Section& s = SectionTable[i];
+        screen::DrawButton(s.X1, s.Y1, s.X2, s.Y2, SectionLabel(i), false);
+    }
+}
+
+void RunMainMenu() {
+    DrawMainMenu();
+    if (shell::MouseEnabled) screen::ShowMouse();
+
+    // The position starts off the screen, so only a wait that a left button ended sets one.
+    int16_t x = -1, y = -1;
+    uint8_t key = 0;
+    screen::WaitForInput(0, false, x, y, key);
+
+    if (shell::MouseEnabled) {
+        if (key != screen::KeyEsc) key = screen::KeyClick;  // typed keys choose nothing
+        if (x >= 0) {
+            int index = SectionAt(x, y);
+            if (index >= 0) {
+                const Section& s = SectionTable[index];
+                key = static_cast<uint8_t>('A' + index);
+                screen::DrawButton(s.X1, s.Y1, s.X2, s.Y2, SectionLabel(index), true);
+            }
+        }
+    }
+
+    uint8_t choice = key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 'a' + 'A') : key;
+    switch (choice) {
+        case screen::KeyEsc: ExitProgram(); break;
+        case 'A': viewers::ShowCheats("cheats30.doc"); break;
+        case 'B': viewers::BrowseEntries("ahint30.doc", 1); break;
+        case 'C': viewers::BrowseEntries("solut30.doc", 1); break;
+        case 'D': viewers::BrowseEntries("ghint30a.doc", 1); break;
+        case 'E': viewers::BrowseEntries("ghint30b.doc", 1); break;
+        case 'F': viewers::BrowseEntries("trainers.doc", 2); break;
+        case 'G': viewers::BrowseEntries("pcxshots.doc", 3); break;
+        case 'H': viewers::BrowseEntries("review30.doc", 1); break;
+        case 'I': viewers::BrowseEntries("articl30.doc", 1); break;
+        case 'J': OpenArticle("advert30.doc"); break;
+        case 'K': OpenArticle("chart30.doc"); break;
+        case 'L': OpenArticle("backiss.doc"); break;
+        case 'M': OpenArticle("index30.doc"); break;
+        case 'N': OpenArticle("helpme30.doc"); break;
+        case 'O': ShowSoundConfiguration(); break;
+        case 'P': ShowEditorsNotes(); break;
+        default: break;
+    }
+}
 
 }  // namespace screens

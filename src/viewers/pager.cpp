@@ -1,8 +1,154 @@
-// Placeholder: these routines arrive with their own change.
+// The article pager: loads a whole article into PageLines and shows it page by page in the
+// content area, with a title bar, a page indicator and two arrow buttons, or prints it instead.
+// Called by the main menu for the plain article sections.
+#include "screen/screen.h"
+#include "shell/shell.h"
 #include "viewers/viewers.h"
 
 namespace viewers {
 
-void ShowDocument(std::string_view) {}
+using namespace platform;
+
+void DrawPagerTitleBar(std::string_view title) {
+    screen::DrawRaisedBox(45, 70, 580, 85, false);
+    DrawText(50, 74, title);
+    // A slanted groove that sets the page indicator apart from the title.
+    SetColour(LightGrey);
+    DrawLine(530, 70, 520, 85);
+    DrawLine(531, 70, 521, 85);
+    SetColour(DarkGrey);
+    DrawLine(529, 70, 519, 85);
+    SetColour(White);
+    DrawLine(532, 70, 522, 85);
+}
+
+void DrawArrowButtons() {
+    screen::DrawRaisedBox(570, 100, 585, 140, true);
+    screen::DrawRaisedBox(570, 280, 585, 320, true);
+    DrawLine(578, 105, 578, 135);
+    DrawLine(575, 107, 578, 105);
+    DrawLine(581, 107, 578, 105);
+    DrawLine(578, 285, 578, 315);
+    DrawLine(575, 313, 578, 315);
+    DrawLine(581, 313, 578, 315);
+}
+
+// "pp\tt": page number and total, two characters each, split by a backslash.
+void DrawPageIndicator(int pageNumber, int pageTotal) {
+    SetFillColour(LightGrey);
+    FillBar(535, 75, 555, 82);
+    char indicator[5] = {};
+    screen::TwoDigitText(pageNumber, indicator[0], indicator[1]);
+    indicator[2] = '\\';
+    screen::TwoDigitText(pageTotal, indicator[3], indicator[4]);
+    SetColour(White);
+    DrawText(535, 75, std::string_view(indicator, sizeof indicator));
+}
+
+namespace {
+
+// White text one pixel right of and above its black shadow.
+void DrawPageText(int firstLine, int lastLine) {
+    int y = 90;
+    for (int n = firstLine; n <= lastLine; ++n, y += 10) {
+        SetColour(Black);
+        DrawText(45, y, PageLines[n]);
+        SetColour(White);
+        DrawText(46, y - 1, PageLines[n]);
+    }
+}
+
+bool InUpButton(int16_t x, int16_t y) { return x >= 570 && x <= 595 && y >= 100 && y <= 140; }
+bool InDownButton(int16_t x, int16_t y) { return x >= 570 && x <= 595 && y >= 280 && y <= 320; }
+
+void RunPageLoop() {
+    int pageNumber = 1;
+    int firstLine = 2;
+    int lastLine = 22;
+    bool endReached = false;
+    for (;;) {
+        screen::SetPagerPointer();
+        DrawArrowButtons();
+        DrawPageIndicator(pageNumber, PageTotal);
+        screen::ClearLevelMeters();
+        DrawPageText(firstLine, lastLine);
+
+        // Keys count only as keys: the position starts off the screen on every pass, so only a
+        // wait that a left button ended can act through it.
+        int16_t x = -1, y = -1;
+        uint8_t key = 0;
+        screen::WaitForInput(0, false, x, y, key);
+        bool clicked = x >= 0;
+        bool up = (clicked && InUpButton(x, y)) || key == screen::ScanUp;
+        bool down = (clicked && InDownButton(x, y)) || key == screen::ScanDown;
+
+        if (up) {
+            screen::DrawButton(570, 100, 585, 140, "", true);
+            if (firstLine > 2) {
+                endReached = false;
+                --pageNumber;
+                firstLine -= 23;
+                lastLine = firstLine + 22;
+                if (firstLine < 2) {
+                    firstLine = 2;
+                    lastLine = 22;
+                    pageNumber = 1;
+                }
+                screen::WipeTextArea();
+            }
+        } else if (down) {
+            screen::DrawButton(570, 280, 585, 320, "", true);
+            firstLine = lastLine + 1;
+            lastLine += 23;
+            ++pageNumber;
+            bool leave = false;
+            if (lastLine > LineCount) {
+                lastLine = LineCount;
+                leave = endReached;
+                endReached = true;
+            }
+            screen::WipeTextArea();
+            if (leave) return;
+        } else if (key == screen::KeyEsc) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+// At least one byte is read for every line: that is how the CR LF of the line before is
+// dropped, and why a file that starts with CR LF loses its empty first line.
+void LoadArticle() {
+    LineCount = 1;
+    do {
+        FixedString<MaxLineLength>& line = PageLines[LineCount];
+        line.Clear();
+        do {
+            uint8_t c = ReadDocChar();
+            if (DocCharSet(c)) line.Append(static_cast<char>(c));
+        } while (!AtDocLineEnd());  // also true at the end of the text
+        ++LineCount;
+    } while (!AtDocEnd() && LineCount < MaxPageLines);
+    DocTitle = PageLines[1];
+    PageLines[1].Clear();  // pages never show the title line
+    // Counts 22 lines a page although the pages advance by 23: the total is only shown.
+    PageTotal = LineCount < MaxPageLines ? LineCount / 22 + 1 : 29;
+}
+
+void ShowDocument(std::string_view fileName) {
+    for (auto& line : PageLines) line.Clear();
+    OpenDocFile(fileName);
+    if (shell::PrintToPrinter) {
+        PrintSection();
+    } else {
+        LoadArticle();
+        DrawPagerTitleBar(DocTitle);
+        RunPageLoop();
+    }
+    CloseDocFile();
+    screen::SetMenuPointer();
+    screen::WipeContentArea();
+}
 
 }  // namespace viewers

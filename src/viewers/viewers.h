@@ -48,7 +48,19 @@ constexpr size_t MaxLineLength = 65;
 inline std::array<FixedString<MaxLineLength>, MaxPageLines + 1> PageLines;
 inline int16_t LineCount = 0;
 
+// The article as the pager loaded it last: its first line and the total its indicator shows.
+inline FixedString<MaxLineLength> DocTitle;
+inline int16_t PageTotal = 0;
+
+// Reads the open DocFile into PageLines (at most 637 lines): sets LineCount, DocTitle (line 1,
+// which is then emptied) and PageTotal.
+void LoadArticle();
 void ShowDocument(std::string_view fileName);
+// The pager's frame, the same in the entry text view: the title bar with its slanted divider,
+// the page indicator (page, backslash, total, two characters each) and the two arrow buttons.
+void DrawPagerTitleBar(std::string_view title);
+void DrawPageIndicator(int pageNumber, int pageTotal);
+void DrawArrowButtons();
 
 // ---------------------------------------------------------------------------------------------
 // Entry-list browser and screen shots
@@ -65,6 +77,21 @@ struct ScreenShotGroup {
 };
 constexpr std::array<ScreenShotGroup, 6> ScreenShotGroups = {{
     {1, 4}, {5, 6}, {7, 9}, {10, 11}, {12, 14}, {15, 32}}};
+
+// The document the browser or the cheats viewer has open on DocFile; the entry viewers reopen
+// it by this name to read it again from its first byte.
+inline FixedString<255> DocName;
+void ReopenDocFile();
+
+// Reads the rest of a marker's line from DocFile, its kept bytes into `text` (cut at the
+// capacity). At least one byte is read: a marker right before a CR LF takes the next line.
+template <size_t N>
+void ReadMarkerLine(FixedString<N>& text) {
+    do {
+        uint8_t c = ReadDocChar();
+        if (DocCharSet(c)) text.Append(static_cast<char>(c));
+    } while (!AtDocLineEnd());
+}
 
 void BrowseEntries(std::string_view fileName, int mode);
 void DrawEntryList();

@@ -1,0 +1,247 @@
+// Tests of the main menu: the tables start-up fills, the screen (a golden picture), the strict
+// hit test, letters in either case, arrow keys as letters in the next pass, Esc and the right
+// button, and the documents each section opens.
+#include <gtest/gtest.h>
+
+#include "headless_machine.h"
+#include "screen/screen.h"
+#include "screens/screens.h"
+#include "viewers/viewers.h"
+
+namespace {
+
+using namespace testmachine;
+
+// Every document the menu opens, each with a title of its own so a test sees which one the
+// pager shows.
+struct MenuDocument {
+  char Letter;
+  std::string_view FileName;
+};
+
+constexpr MenuDocument MenuDocuments[] = {
+    {'A', "cheats30.doc"}, {'B', "ahint30.doc"},  {'C', "solut30.doc"},  {'D', "ghint30a.doc"},
+    {'E', "ghint30b.doc"}, {'F', "trainers.doc"}, {'G', "pcxshots.doc"}, {'H', "review30.doc"},
+    {'I', "articl30.doc"}, {'J', "advert30.doc"}, {'K', "chart30.doc"},  {'L', "backiss.doc"},
+    {'M', "index30.doc"},  {'N', "helpme30.doc"}, {'P', "endtro30.doc"},
+};
+
+std::string TitleOf(char letter) { return std::string("Document of section ") + letter; }
+
+class MainMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartHeadless();
+    screens::BuildTables();
+    for (const MenuDocument& d : MenuDocuments)
+      WriteBytes(std::string(d.FileName), TitleOf(d.Letter) + "\r\nSome text\r\n");
+  }
+
+  // The menu as DrawMainMenu leaves it on a fresh frame.
+  Screen PlainMenu() {
+    screen::DrawScreenFrame();
+    screens::DrawMainMenu();
+    return CurrentScreen();
+  }
+
+  ScratchFolder Folder;
+};
+
+// The input a test ends its script with, and the check that it reached a wait of the test's
+// own: so the menu pass took exactly the input before it, and nothing else waited after it.
+std::string_view Sentinel() { return shell::MouseEnabled ? "wait 1\nclick 1 2\n" : "wait 1\nkey Q\n"; }
+
+void ExpectSentinel() {
+  int16_t x = 0, y = 0;
+  uint8_t key = 0;
+  screen::WaitForInput(0, false, x, y, key);
+  if (shell::MouseEnabled) {
+    EXPECT_EQ(x, 1) << "the menu pass did not end where it should";
+  } else {
+    EXPECT_EQ(key, 'Q') << "the menu pass did not end where it should";
+  }
+}
+
+void CompareWithGolden(const Screen& screen, const std::string& name) {
+  const fs::path golden = fs::path(GLIMMER_TEST_DIR) / "golden" / name;
+  if (std::getenv("GLIMMER_UPDATE_GOLDEN") != nullptr) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb = platform::ScreenPicture(w, h);
+    ASSERT_TRUE(platform::SavePng(golden.string(), w, h, rgb.data()));
+    return;
+  }
+  Screen expected = LoadShot(golden);
+  ASSERT_FALSE(expected.empty()) << golden << " is missing; run with GLIMMER_UPDATE_GOLDEN=1";
+  size_t differ = 0, first = 0;
+  for (size_t i = 0; i < screen.size(); ++i)
+    if (screen[i] != expected[i] && differ++ == 0) first = i;
+  EXPECT_EQ(differ, 0u) << "first difference at " << first % 640 << "," << first / 640;
+}
+
+TEST_F(MainMenu, BuildTablesStartsWithTuneOneAndNoBonusFileKept) {
+  screens::CurrentTune = '3';
+  for (auto& bonus : screens::BonusFiles) bonus.Kept = true;
+  screens::BuildTables();
+  EXPECT_EQ(screens::CurrentTune, '1');
+  EXPECT_EQ(screens::TuneTable[0].FileName, "one.mod") << "the tune the intro starts";
+  for (const auto& bonus : screens::BonusFiles) {
+    EXPECT_FALSE(bonus.Kept);
+    EXPECT_FALSE(bonus.FileName.Empty());
+  }
+}
+
+// The golden picture is reviewed by eye whenever it changes (GLIMMER_UPDATE_GOLDEN=1 rewrites it).
+TEST_F(MainMenu, DrawsTheMenuScreenExactly) {
+  shell::MouseEnabled = true;
+  CompareWithGolden(PlainMenu(), "main_menu.png");
+}
+
+TEST_F(MainMenu, HelpLinesFollowTheMouseSetting) {
+  struct HelpCase {
+    bool Mouse;
+    std::string_view First, Second;
+  };
+  for (const HelpCase& c : {HelpCase{true, "Select an item with the left mouse button.",
+                                     "Quit the program or a menu with the right."},
+                            HelpCase{false, "Select an item using the up and down cursor",
+                                     " keys, press Return to select, Esc to quit"}}) {
+    shell::MouseEnabled = c.Mouse;
+    Screen s = PlainMenu();
+    // White text at x 154 over a black shadow one pixel right and down.
+    EXPECT_TRUE(ShowsShadowedText(s, 155, 300, c.First, -1, -1)) << c.First;
+    EXPECT_TRUE(ShowsShadowedText(s, 155, 315, c.Second, -1, -1)) << c.Second;
+  }
+}
+
+enum class Opens { Nothing, PagerOf, Exit };
+
+struct ChoiceCase {
+  std::string_view Name;
+  bool Mouse;
+  std::string_view Input;
+  Opens What;
+  char Letter = 0;  // PagerOf: the section whose document the pager shows
+};
+
+// One pass of the menu for each input: what it opened, seen on the screen. A pass that opens
+// nothing returns with the menu as it was; the exit is answered no and leaves the menu as it was
+// too. (Clicks inside A are in EverySectionOpensItsOwnDocument.)
+TEST_F(MainMenu, ChoosesWithTheStrictHitTestLettersAndButtons) {
+  const ChoiceCase cases[] = {
+      {"click on A's left border", true, "click 75 101", Opens::Nothing},
+      {"click on A's bottom border", true, "click 76 115", Opens::Nothing},
+      {"click on A's right border", true, "click 275 101", Opens::Nothing},
+      {"click between the columns", true, "click 300 150", Opens::Nothing},
+      {"click between J and K", true, "click 351 136", Opens::Nothing},
+      {"click on J's left border", true, "click 350 121", Opens::Nothing},
+      {"click inside J", true, "click 351 121", Opens::PagerOf, 'J'},
+      {"click inside K", true, "click 400 150", Opens::PagerOf, 'K'},
+      {"click inside L", true, "click 400 170", Opens::PagerOf, 'L'},
+      {"click inside M", true, "click 400 190", Opens::PagerOf, 'M'},
+      {"click inside N's far corner", true, "click 549 214", Opens::PagerOf, 'N'},
+      {"both buttons on J: J wins", true, "both 351 121", Opens::PagerOf, 'J'},
+      {"right button on J: the exit", true, "rclick 351 121", Opens::Exit},
+      {"both buttons off the sections: the exit", true, "both 300 300", Opens::Exit},
+      {"typed letters do nothing with the mouse", true, "wait 1\nkey j\nwait 1\nclick 300 300", Opens::Nothing},
+      {"typed Esc is not seen with the mouse", true, "wait 1\nkey 27\nwait 1\nclick 300 300", Opens::Nothing},
+      {"letter j", false, "key j", Opens::PagerOf, 'J'},
+      {"letter J", false, "key J", Opens::PagerOf, 'J'},
+      {"letter k", false, "key k", Opens::PagerOf, 'K'},
+      {"letter L", false, "key L", Opens::PagerOf, 'L'},
+      {"letter m", false, "key m", Opens::PagerOf, 'M'},
+      {"letter n", false, "key n", Opens::PagerOf, 'N'},
+      {"Return chooses nothing", false, "key 13", Opens::Nothing},
+      {"a letter past P chooses nothing", false, "key Q", Opens::Nothing},
+      {"without the mouse a click is no choice", false, "click 351 121", Opens::Nothing},
+      {"without the mouse the right button is the exit", false, "rclick 351 121", Opens::Exit},
+      {"Esc", false, "key 27", Opens::Exit},
+  };
+  for (const ChoiceCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Name));
+    shell::MouseEnabled = c.Mouse;
+    Screen before = PlainMenu();
+    std::string script = std::string(c.Input) + "\nwait 1\n";
+    if (c.What == Opens::PagerOf) script += "shot opened\n" + std::string(c.Mouse ? "rclick" : "key 27") + "\n";
+    if (c.What == Opens::Exit) script += "shot question\nkey n\n";
+    platform::LoadInputScript(script + std::string(Sentinel()));
+    screens::RunMainMenu();
+    Screen after = CurrentScreen();
+
+    switch (c.What) {
+      case Opens::Nothing:
+      case Opens::Exit:
+        EXPECT_TRUE(after == before) << "the menu should be as it was";
+        break;
+      case Opens::PagerOf: {
+        Screen opened = LoadShot("opened.png");
+        EXPECT_EQ(ReadText(opened, 50, 74, TitleOf(c.Letter).size(), platform::White), TitleOf(c.Letter));
+        for (int y = 60; y <= 341; y += 7)  // the pager returns with the content area wiped
+          for (int x = 42; x <= 601; x += 7) ASSERT_EQ(PixelAt(after, x, y), platform::LightGrey);
+        break;
+      }
+    }
+    if (c.What == Opens::Exit) {
+      Screen question = LoadShot("question.png");
+      EXPECT_EQ(ReadText(question, 227, 148, 26, platform::White), "Do you want to quit (y/n)?");
+    }
+    ExpectSentinel();
+    fs::remove("opened.png");
+    fs::remove("question.png");
+  }
+}
+
+// A cursor key arrives as 0, which chooses nothing, then as its scan code, taken as a letter by
+// the next pass: down (80) is P, the editor's notes with the continue prompt and the wipe.
+TEST_F(MainMenu, CursorDownOpensTheEditorsNotesInTheNextPass) {
+  Screen before = PlainMenu();
+  platform::LoadInputScript("ext 80\nwait 1\nshot notes\nkey a\n" + std::string(Sentinel()));
+  screens::RunMainMenu();
+  EXPECT_TRUE(CurrentScreen() == before) << "the 0 chooses nothing";
+  screens::RunMainMenu();
+  Screen notes = LoadShot("notes.png");
+  EXPECT_EQ(ReadText(notes, 205, 329, 25, platform::White), "Press any key to continue");
+  EXPECT_EQ(PixelAt(notes, 80, 104), platform::LightGrey) << "the menu is wiped under the card";
+  Screen after = CurrentScreen();
+  for (int y = 60; y <= 341; y += 7)
+    for (int x = 42; x <= 601; x += 7) ASSERT_EQ(PixelAt(after, x, y), platform::LightGrey);
+  ExpectSentinel();
+}
+
+struct DispatchCase {
+  std::string_view Input;
+  int Passes;
+  char Letter;
+};
+
+// Each section's viewer opens its own document first: with only that one missing the pass
+// stops with run-time error 2, while a wrong viewer would find its document and wait for input.
+TEST_F(MainMenu, EverySectionOpensItsOwnDocument) {
+  const DispatchCase cases[] = {
+      {"click 76 101", 1, 'A'}, {"click 274 114", 1, 'A'},
+      {"key b", 1, 'B'}, {"key C", 1, 'C'}, {"key d", 1, 'D'}, {"key E", 1, 'E'},
+      {"key f", 1, 'F'}, {"key g", 1, 'G'}, {"key H", 1, 'H'}, {"key i", 1, 'I'},
+      {"key J", 1, 'J'}, {"key k", 1, 'K'}, {"key L", 1, 'L'}, {"key m", 1, 'M'},
+      {"key N", 1, 'N'}, {"key p", 1, 'P'},
+      {"ext 72", 2, 'H'}, {"ext 80", 2, 'P'},
+  };
+  for (const DispatchCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Input));
+    const MenuDocument* doc = nullptr;
+    for (const MenuDocument& d : MenuDocuments)
+      if (d.Letter == c.Letter) doc = &d;
+    ASSERT_NE(doc, nullptr);
+    shell::MouseEnabled = c.Input.rfind("click", 0) == 0;
+    PlainMenu();
+    fs::remove(std::string(doc->FileName));
+    platform::LoadInputScript(std::string(c.Input) + "\n");
+    EXPECT_EXIT(
+        {
+          for (int pass = 0; pass < c.Passes; ++pass) screens::RunMainMenu();
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(2), "Runtime error 2");
+    WriteBytes(std::string(doc->FileName), TitleOf(doc->Letter) + "\r\nSome text\r\n");
+  }
+}
+
+}  // namespace
