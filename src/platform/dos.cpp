@@ -208,8 +208,9 @@ int RenameFile(std::string_view from, std::string_view to) {
     std::string existing = FindFile(to);
     // DOS refuses to rename onto an existing name (the same file in another case aside).
     if (!existing.empty() && existing != source) return dos::AccessDenied;
-    // A renamed file keeps the case of its new name as given, upper case as DOS stores it.
-    std::string target = UpperName(to);
+    // The new name is kept as the program gives it, so the archive the user unpacked comes
+    // back under its own name after its run as "maga.exe".
+    std::string target(to);
     if (std::rename(source.c_str(), target.c_str()) != 0) return FromErrno(dos::AccessDenied);
     return 0;
 }

@@ -212,12 +212,13 @@ TEST_F(Machine, TooManyOpenFiles) {
     for (FileHandle f : open) CloseFile(f);
 }
 
-TEST_F(Machine, RenameKeepsTheNewNameInUpperCase) {
-    testmachine::WriteBytes("mag.30", "archive");
+TEST_F(Machine, RenameMatchesAnyCaseAndKeepsTheNewNameAsGiven) {
+    testmachine::WriteBytes("MAG.30", "archive");
     EXPECT_EQ(RenameFile("mag.30", "maga.exe"), 0);
-    EXPECT_TRUE(fs::exists("MAGA.EXE"));
-    EXPECT_EQ(RenameFile("maga.exe", "mag.30"), 0);
-    EXPECT_TRUE(fs::exists("MAG.30"));
+    EXPECT_TRUE(fs::exists("maga.exe"));
+    EXPECT_FALSE(fs::exists("MAG.30"));
+    EXPECT_EQ(RenameFile("MAGA.EXE", "mag.30"), 0);
+    EXPECT_EQ(testmachine::ReadBytes("mag.30"), "archive");
 }
 
 TEST_F(Machine, CommandTailRunsAProgramOfTheCurrentFolder) {
