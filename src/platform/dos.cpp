@@ -332,6 +332,7 @@ void OpenPrinter() {
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd) != nullptr) PrinterPath = std::string(cwd) + "/" + setting;
     }
+    if (PrinterFd >= 0) close(PrinterFd);
     PrinterFd = -1;
     PrinterBroken = false;
 }

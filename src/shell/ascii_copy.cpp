@@ -1,8 +1,193 @@
-// Placeholder: these routines arrive with their own change.
+// The ASCII copy: the whole magazine written as one text file, "ZUZ30.doc", with a progress box
+// on the text console, then the content deleted and the program ended.
+// Called by start-up for option "c" and by the graphics start-up on a machine without EGA/VGA.
 #include "shell/shell.h"
+#include "viewers/viewers.h"
+
+#include <string>
 
 namespace shell {
 
-void BuildAsciiCopy() { platform::EndProcess(1); }
+namespace {
+
+constexpr std::string_view CopyName = "ZUZ30.doc";
+constexpr char Block = static_cast<char>(219);
+constexpr char Rule = static_cast<char>(196);
+constexpr char Square = static_cast<char>(254);
+constexpr size_t SeparatorLength = 61;
+constexpr size_t HeadingField = 20;
+constexpr size_t BoxInside = 44;
+
+// The title in block letters, five lines high: '#' is a character 219. Each row of letters is
+// joined with one blank column between letters.
+constexpr int BannerHeight = 5;
+using Glyph = std::array<std::string_view, BannerHeight>;
+constexpr Glyph LetterG = {" #######", "###     ", "###  ###", "###  ###", " #######"};
+constexpr Glyph LetterL = {"###    ", "###    ", "###    ", "###    ", "#######"};
+constexpr Glyph LetterI = {"#######", "  ###  ", "  ###  ", "  ###  ", "#######"};
+constexpr Glyph LetterM = {"###  ###", "########", "########", "###  ###", "###  ###"};
+constexpr Glyph LetterE = {"#######", "###    ", "###### ", "###    ", "#######"};
+constexpr Glyph LetterR = {"####### ", "###  ###", "####### ", "### ### ", "###  ###"};
+constexpr Glyph LetterQ = {" ###### ", "###  ###", "###  ###", "### ### ", " #### ##"};
+constexpr Glyph LetterU = {"###  ###", "###  ###", "###  ###", "###  ###", " ###### "};
+constexpr Glyph LetterA = {" ###### ", "###  ###", "########", "###  ###", "###  ###"};
+constexpr Glyph LetterY = {"### ###", "### ###", " ##### ", "  ###  ", "  ###  "};
+constexpr Glyph LetterS = {" #######", "###     ", " ###### ", "     ###", "####### "};
+
+struct BannerRow {
+    size_t Indent;
+    std::array<const Glyph*, 7> Letters;  // null past the row's last letter
+};
+constexpr std::array<BannerRow, 2> BannerRows = {{
+    {13, {&LetterG, &LetterL, &LetterI, &LetterM, &LetterM, &LetterE, &LetterR}},
+    {9, {&LetterQ, &LetterU, &LetterA, &LetterY, &LetterS, nullptr, nullptr}},
+}};
+
+constexpr std::string_view EditorLine = "              Editor                   Coding/Interface";
+constexpr std::string_view NamesLine = "           Tallowhythern                  Vexmorlund";
+constexpr std::string_view LastLine = "Interface written by Vexmorlund";
+
+// The copy is written through a buffer of its own; each flush is a checked DOS write, so a full
+// disk stops the program with the file error and leaves what was written so far.
+platform::FileHandle CopyHandle = platform::NoFile;
+std::array<char, 4096> CopyBuffer{};
+size_t CopyFilled = 0;
+
+// Each section is read on a file of its own, by the rules of the viewers' document file.
+viewers::TextFile SectionFile;
+
+void FlushCopy() {
+    if (CopyFilled == 0) return;
+    CheckFile(platform::WriteFile(CopyHandle, CopyBuffer.data(), CopyFilled));
+    CopyFilled = 0;
+}
+
+void WriteCopy(char c) {
+    if (CopyFilled == CopyBuffer.size()) FlushCopy();
+    CopyBuffer[CopyFilled++] = c;
+}
+
+void WriteCopy(std::string_view text) {
+    for (char c : text) WriteCopy(c);
+}
+
+void WriteCopyLine(std::string_view text = {}) {
+    WriteCopy(text);
+    WriteCopy("\r\n");
+}
+
+std::string BannerLine(const BannerRow& row, int line) {
+    std::string text(row.Indent, ' ');
+    for (size_t k = 0; k < row.Letters.size() && row.Letters[k] != nullptr; ++k) {
+        if (k > 0) text += ' ';
+        for (char c : (*row.Letters[k])[static_cast<size_t>(line)]) text += c == '#' ? Block : ' ';
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+void WriteHeader() {
+    WriteCopyLine();
+    for (size_t r = 0; r < BannerRows.size(); ++r) {
+        if (r > 0) WriteCopyLine();
+        for (int line = 0; line < BannerHeight; ++line) WriteCopyLine(BannerLine(BannerRows[r], line));
+    }
+    WriteCopyLine();
+    WriteCopyLine();
+    WriteCopyLine(EditorLine);
+    WriteCopyLine(NamesLine);
+}
+
+// One document, each of its lines a line of the copy: the header marker "[" and the "]" that
+// closes it vanish, and an entry marker ("{" or the byte 1) breaks the line.
+void CopyDocument(std::string_view name) {
+    viewers::OpenText(SectionFile, name);
+    for (;;) {
+        uint8_t c = viewers::ReadDocChar(SectionFile);
+        if (viewers::DocCharSet(c) && c != '[' && c != ']') WriteCopy(static_cast<char>(c));
+        if (c == '{' || c == 1) WriteCopyLine();
+        if (viewers::AtDocLineEnd(SectionFile)) {
+            WriteCopyLine();
+            if (viewers::AtDocEnd(SectionFile)) break;
+        }
+    }
+    WriteCopyLine(std::string(SeparatorLength, Rule));
+    viewers::CloseText(SectionFile);
+}
+
+std::string BoxLine(char left, char fill, char right) {
+    return left + std::string(BoxInside, fill) + right;
+}
+
+// The box on the console, from the cursor's row; the texts go to rows 3, 5 and 6, which are the
+// box's blank lines when it starts on row 2. Gives back the progress and section columns.
+void DrawProgressBox(int& progressColumn, int& sectionColumn) {
+    const std::string blankLine = BoxLine(static_cast<char>(179), ' ', static_cast<char>(179));
+    platform::ConsoleWriteLine(BoxLine(static_cast<char>(218), Rule, static_cast<char>(191)));
+    platform::ConsoleWriteLine(blankLine);
+    platform::ConsoleWriteLine(BoxLine(static_cast<char>(195), Rule, static_cast<char>(180)));
+    platform::ConsoleWriteLine(blankLine);
+    platform::ConsoleWriteLine(blankLine);
+    platform::ConsoleWriteLine(BoxLine(static_cast<char>(192), Rule, static_cast<char>(217)));
+
+    platform::ConsoleGotoXY(3, 3);
+    platform::ConsoleWrite("Creating ");
+    platform::ConsoleWrite("ZUZ30");
+    platform::ConsoleWrite(".DOC, please wait");
+
+    platform::ConsoleGotoXY(3, 5);
+    platform::ConsoleWrite("Progress:");
+    progressColumn = platform::ConsoleColumn();
+    platform::ConsoleTextColour(platform::DarkGrey);
+    platform::ConsoleWrite(std::string(CopySections.size(), Square));
+    platform::ConsoleTextColour(platform::LightGrey);
+
+    platform::ConsoleGotoXY(3, 6);
+    platform::ConsoleWrite("Section:");
+    sectionColumn = platform::ConsoleColumn() + 1;
+    platform::ConsoleTextColour(platform::LightGreen);
+    platform::ConsoleGotoXY(sectionColumn, 6);
+    platform::ConsoleWrite("Header");
+}
+
+// The heading in a field of 20, always followed by at least one blank.
+void ShowSectionProgress(size_t i, int progressColumn, int sectionColumn) {
+    platform::ConsoleTextColour(platform::LightGreen);
+    platform::ConsoleGotoXY(progressColumn + static_cast<int>(i), 5);
+    platform::ConsoleWrite(std::string(1, Square));
+    std::string field(CopySections[i].Heading);
+    field += std::string(field.size() < HeadingField ? HeadingField - field.size() : 1, ' ');
+    platform::ConsoleGotoXY(sectionColumn, 6);
+    platform::ConsoleWrite(field);
+}
+
+}  // namespace
+
+void WriteAsciiCopy() {
+    CopyFilled = 0;
+    int progressColumn = 0, sectionColumn = 0;
+    DrawProgressBox(progressColumn, sectionColumn);
+
+    CheckFile(platform::CreateFile(CopyName, CopyHandle));
+    WriteHeader();
+    for (size_t i = 0; i < CopySections.size(); ++i) {
+        ShowSectionProgress(i, progressColumn, sectionColumn);
+        CopyDocument(CopySections[i].Document);
+    }
+    WriteCopyLine(LastLine);
+    FlushCopy();
+    platform::FileHandle handle = CopyHandle;
+    CopyHandle = platform::NoFile;
+    CheckFile(platform::CloseFile(handle));
+}
+
+void BuildAsciiCopy() {
+    WriteAsciiCopy();
+    platform::ConsoleTextColour(platform::LightGrey);
+    platform::ConsoleWriteLine("Removing files");
+    CleanupContentFiles();
+    platform::ConsoleTextColour(platform::LightGrey);
+    platform::EndProcess(1);
+}
 
 }  // namespace shell

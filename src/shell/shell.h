@@ -93,5 +93,8 @@ constexpr std::array<CopySection, 14> CopySections = {{
 
 // Writes "ZUZ30.doc", deletes the content and ends the process with exit code 1.
 [[noreturn]] void BuildAsciiCopy();
+// The copy itself, the first part of BuildAsciiCopy: the progress box on the console and the
+// whole file, written and closed. A failure stops with the file error.
+void WriteAsciiCopy();
 
 }  // namespace shell

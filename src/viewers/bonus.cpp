@@ -1,8 +1,72 @@
-// Placeholder: these routines arrive with their own change.
+// Trainer entries: the description of a bonus file and its name in a message box, after which
+// the file is the user's and survives the cleanup at the exit; or the entry printed instead.
+// Called by the entry-list browser in mode 2 (section F of the main menu).
+#include "screen/screen.h"
+#include "screens/screens.h"
+#include "shell/shell.h"
 #include "viewers/viewers.h"
 
 namespace viewers {
 
-void ShowBonusEntry(int) {}
+namespace {
+
+constexpr uint8_t EntryByte = 1;
+constexpr int StoredLines = 10;
+constexpr int ShownLines = 8;
+
+// Lines 1 to 10 (index 0 unused); the line number runs on past them uncounted in the box.
+std::array<FixedString<MaxLineLength>, StoredLines + 1> BonusLines;
+
+// Reads a description up to the next entry line's byte 1 (consumed) or the end of the document.
+// Returns the line number it reached: one more than the line ends it has seen.
+int ReadDescription() {
+    for (auto& line : BonusLines) line.Clear();
+    int lineNumber = 1;
+    for (;;) {
+        uint8_t c = ReadDocChar();
+        if (DocCharSet(c) && lineNumber <= StoredLines)
+            BonusLines[static_cast<size_t>(lineNumber)].Append(static_cast<char>(c));
+        if (AtDocLineEnd()) ++lineNumber;
+        if (c == EntryByte || AtDocEnd()) return lineNumber;
+    }
+}
+
+// The box of line count 9, or 10 after ten line ends; description lines 9 and 10 never show.
+// The trainer document holds one entry per bonus file; a later entry names no file.
+void ShowDescriptionBox(int entry, int lineNumber) {
+    screen::BoxLines lines;
+    for (int k = 1; k <= ShownLines; ++k)
+        lines[static_cast<size_t>(k - 1)] = BonusLines[static_cast<size_t>(k)].Str();
+    lines[ShownLines] = "Filename:";
+    const bool hasFile = entry >= 1 && entry <= static_cast<int>(screens::BonusFiles.size());
+    if (hasFile) lines[ShownLines] += screens::BonusFiles[static_cast<size_t>(entry - 1)].FileName.Str();
+    screen::ShowMessageBox(50, 50, static_cast<int16_t>(lineNumber > StoredLines ? 10 : 9),
+                           EntryNames[static_cast<size_t>(entry)], lines);
+    if (hasFile) screens::BonusFiles[static_cast<size_t>(entry - 1)].Kept = true;
+}
+
+}  // namespace
+
+void ShowBonusEntry(int entry) {
+    if (entry < 1 || entry >= static_cast<int>(EntryNames.size())) return;
+    const std::string_view wanted = EntryNames[static_cast<size_t>(entry)];
+    ReopenDocFile();
+    // The search runs to the end of the document: a later entry of the same name opens again.
+    // Each description starts on empty lines, so a second box shows its own text.
+    while (!AtDocEnd()) {
+        if (ReadDocChar() != EntryByte) continue;
+        FixedString<50> name;
+        ReadMarkerLine(name);
+        if (name != wanted) continue;
+        if (shell::PrintToPrinter) {
+            // A printed entry is not handed over: its file is not kept.
+            PrintNameLine(wanted);
+            PrintSection();
+        } else {
+            int lineNumber = ReadDescription();
+            ShowDescriptionBox(entry, lineNumber);
+        }
+    }
+}
 
 }  // namespace viewers

@@ -1,9 +1,70 @@
-// Placeholder: these routines arrive with their own change.
+// Printing with the printer option: the open document from where its caller left it up to the
+// section's end, each kept byte handed to LPT1 at once, with the notice and the outcome in boxes.
+// Called by the article pager, the entry text view, the cheats viewer and the trainer entries.
+#include "screen/screen.h"
 #include "viewers/viewers.h"
 
 namespace viewers {
 
-void PrintNameLine(std::string_view) {}
-void PrintSection() {}
+namespace {
+
+constexpr uint8_t EntryMarker = '{';
+constexpr uint8_t EntryByte = 1;
+constexpr int16_t BoxX = 100, BoxY = 100;
+constexpr std::string_view BoxTitle = "Print Message";
+
+// The blanks after "Error" widen the box for the longer lines below it.
+const screen::BoxLines NoticeLines = {"Printing is about to begin....", "",
+                                      "Ensure that your printer is",
+                                      "on-line and that it is loaded", "with some paper!"};
+const screen::BoxLines ErrorLines = {"Error" + std::string(23, ' '), "",
+                                     "The printer is not responding", "",
+                                     "Please ensure it is connected,",
+                                     "on-line and the paper is fed", "in correctly."};
+const screen::BoxLines CompletedLines = {"Printing has been completed"};
+const screen::BoxLines TerminatedLines = {"Because there was an error when printing",
+                                          "the printing has been terminated.", "",
+                                          "Please check your printer and try again."};
+
+void ShowPrintBox(int16_t lineCount, const screen::BoxLines& lines) {
+    screen::ShowMessageBox(BoxX, BoxY, lineCount, BoxTitle, lines);
+}
+
+// A line end for the printer is CR LF; the LF is not sent once the CR has failed.
+bool PrintLineEnd() { return platform::PrinterWrite(13) && platform::PrinterWrite(10); }
+
+}  // namespace
+
+void PrintNameLine(std::string_view text) {
+    // After the first failed byte nothing more is sent: PrintSection reports the failure.
+    for (char c : text) {
+        if (!platform::PrinterWrite(static_cast<uint8_t>(c))) {
+            PrinterFailed = true;
+            return;
+        }
+    }
+    if (!PrintLineEnd()) PrinterFailed = true;
+}
+
+void PrintSection() {
+    ShowPrintBox(5, NoticeLines);
+    bool failed = PrinterFailed;
+    while (!failed) {
+        uint8_t c = ReadDocChar();
+        if (DocCharSet(c)) failed = !platform::PrinterWrite(c);
+        if (!failed && AtDocLineEnd()) failed = !PrintLineEnd();
+        if (failed) break;
+        // A byte 2 (the end of a cheat's shown text) is printed past: only an entry marker or
+        // the end of the document closes the section.
+        if (AtDocEnd() || c == EntryByte || c == EntryMarker) {
+            ShowPrintBox(1, CompletedLines);
+            PrinterFailed = false;
+            return;
+        }
+    }
+    ShowPrintBox(7, ErrorLines);
+    ShowPrintBox(4, TerminatedLines);
+    PrinterFailed = false;
+}
 
 }  // namespace viewers
