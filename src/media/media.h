@@ -58,13 +58,18 @@ void FadeOutPalette();
 // ---------------------------------------------------------------------------------------------
 // Icon files
 
-using IconGrid = std::array<std::array<uint8_t, 32>, 32>;  // [row][column] screen colours
+constexpr size_t IconSize = 32;           // pixels a side
+constexpr size_t IconImageBytes = 512;    // the colour image: 32 rows of 16 bytes
+using IconGrid = std::array<std::array<uint8_t, IconSize>, IconSize>;  // [row][column] colours
 
 constexpr std::array<uint8_t, 16> IconColourMap = {0, 4, 2, 6, 1, 5, 3, 8,
                                                    7, 12, 10, 14, 9, 13, 11, 15};
 
 bool IconFileValid(std::string_view fileName);
 IconGrid LoadIcon(std::string_view fileName);
+// Decodes a colour image as the file stores it (bottom row first, high half of a byte the left
+// pixel) through IconColourMap; bytes past `length` count as colour 0.
+IconGrid DecodeIcon(const uint8_t* image, size_t length);
 void PaintIcon(int16_t x, int16_t y, const IconGrid& grid);
 void DrawIcon(std::string_view fileName, int16_t x, int16_t y);
 

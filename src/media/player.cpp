@@ -38,6 +38,7 @@ enum class Output { Speaker, SoundBlaster, Silent };
 // side waits for the other.
 
 std::atomic<uint32_t> ChannelVolumes{0};       // channel 1 in the low byte, channel 4 in the top
+std::atomic<bool> VolumesEverSet{false};        // SetChannelVolumes was called at least once
 std::array<std::atomic<uint8_t>, Tracks> ChannelLevels{};
 std::atomic<uint64_t> SongPosition{0};         // packed by PackPosition
 std::atomic<bool> ModulePlaying{false};
@@ -288,6 +289,7 @@ void DetectSoundDevices() {
 }
 
 void SetChannelVolumes(uint8_t channel4, uint8_t channel3, uint8_t channel2, uint8_t channel1) {
+    VolumesEverSet.store(true, std::memory_order_relaxed);
     ChannelVolumes.store(uint32_t{channel1} | uint32_t{channel2} << 8 | uint32_t{channel3} << 16 |
                              uint32_t{channel4} << 24,
                          std::memory_order_relaxed);
@@ -316,6 +318,9 @@ void PlayModule(uint16_t& result, uint16_t device, uint16_t rate, uint16_t /*eff
     }
     platform::UnlockAudio();
     if (result != 0) return;
+    // A new module starts at full volume (silent until the volumes were ever set), so a tune
+    // that follows a fade-out is heard.
+    if (VolumesEverSet.load(std::memory_order_relaxed)) ChannelVolumes.store(0xFFFFFFFFu);
     SongPosition.store(PackPosition(false, Current.FirstSpeed, 0, 0));
     ModulePlaying.store(true);
     platform::StartAudio(RenderMusic, mixRate);

@@ -1,10 +1,119 @@
-// Placeholder: these routines arrive with their own change.
+// The intro: the title picture in the VGA picture mode, its fade, the 16-colour screen, the
+// music, the issue's title and the short introduction card; and the short-text card itself.
+// Called by the entry (RunIntro) and by the main menu's editor's notes (the card).
+#include "media/media.h"
+#include "screen/screen.h"
 #include "screens/screens.h"
+#include "shell/shell.h"
+#include "viewers/viewers.h"
+
+#include <string>
 
 namespace screens {
 
-void RunIntro() {}
-void LoadShortText(std::string_view) {}
-void DrawShortText(int16_t, int16_t) {}
+using namespace platform;
+
+namespace {
+
+constexpr int16_t CardLines = 25;   // what the card has room for above the prompt button
+constexpr int LineStep = 10;        // pixels from one card line to the next
+
+// How long the title picture stays before it fades: a slow machine spends its time decoding.
+uint32_t PictureMilliseconds(int16_t cpuClass) {
+    switch (cpuClass) {
+        case 2: return 1000;
+        case 3: return 4000;
+        case 4: return 5000;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void RunIntro() {
+    media::SetVideoMode(VgaMode);
+    // Decoded under a black palette, so the picture appears at once when its own is loaded.
+    media::SetVgaPalette(media::BlackPalette);
+    media::LoadPcx("intro.pcx");
+    media::SetVgaPalette(media::PicturePalette);
+    // Keys pressed meanwhile stay in the buffer for the wait at the end.
+    if (uint32_t pause = PictureMilliseconds(shell::CpuClass); pause > 0) Delay(pause);
+    media::FadeOutPalette();
+
+    screen::StartGraphics();
+
+    media::DetectSoundDevices();
+    CurrentModule = "one.mod";
+    media::SetChannelVolumes(255, 255, 255, 255);
+    uint16_t result = 0;
+    // A tune that fails to load leaves the magazine silent; nothing else depends on it.
+    media::PlayModule(result, static_cast<uint16_t>(shell::SoundDevice), shell::MixRate, 0, 4,
+                      CurrentModule);
+
+    SetTextSize(3);
+    SetColour(Blue);
+    DrawText(173, 22, "Glimmerquays");
+    SetColour(LightBlue);
+    DrawText(175, 20, "Glimmerquays");
+    SetTextSize(1);
+    SetColour(Black);
+    DrawText(177, 46, "       Issue 30, April 1994");
+    SetColour(LightGreen);
+    DrawText(178, 45, "       Issue 30, April 1994");
+
+    LoadShortText("intro30.doc");
+    DrawShortText(45, 70);
+
+    int16_t x = 0, y = 0;
+    uint8_t key = 0;
+    screen::WaitForInput(1, true, x, y, key);
+}
+
+void LoadShortText(std::string_view fileName) {
+    for (auto& line : ShortLines) line.Clear();
+    // Room for the drop cap beside the first three lines.
+    ShortLines[1] = "   ";
+    ShortLines[2] = "    ";
+    ShortLines[3] = "    ";
+
+    viewers::OpenDocFile(fileName);
+    // Line 0 is the document's title line and is read past. Lines after the 25th are read and
+    // dropped: the count stops one past the card's last line.
+    int16_t line = 0;
+    for (;;) {
+        uint8_t c = viewers::ReadDocChar();
+        if (line >= 1 && line <= CardLines && viewers::DocCharSet(c)) {
+            ShortLines[static_cast<size_t>(line)].Append(static_cast<char>(c));
+        }
+        if (viewers::AtDocLineEnd()) {
+            if (line <= CardLines) ++line;
+            if (viewers::AtDocEnd()) break;
+        }
+    }
+    viewers::CloseDocFile();
+    ShortLineCount = line;
+}
+
+void DrawShortText(int16_t x, int16_t y) {
+    // The drop cap: the first character of the first text line names its icon, and the text
+    // goes on after the icon with a blank in its place.
+    FixedString<90>& first = ShortLines[1];
+    if (first.Size() > 3) {
+        std::string icon(1, first[3]);
+        icon += ".ICO";
+        media::DrawIcon(icon, static_cast<int16_t>(x - 2), static_cast<int16_t>(y - 3));
+        first[3] = ' ';
+    }
+    for (int16_t k = 1; k < ShortLineCount && k <= CardLines; ++k) {
+        // The meters keep moving while a long card is drawn.
+        screen::DrawLevelMeters();
+        int top = y + LineStep * (k - 1);
+        std::string_view text = ShortLines[static_cast<size_t>(k)].View();
+        SetColour(Black);
+        DrawText(x, top, text);
+        SetColour(White);
+        DrawText(x + 1, top - 1, text);
+    }
+}
 
 }  // namespace screens

@@ -55,5 +55,7 @@ void DrawShortText(int16_t x, int16_t y);
 void ExitProgram();
 void ShowCredits();
 void ShowSoundConfiguration();
+// The sound configuration screen's own four level bars (channels 2, 4, 3 and 1 from the left).
+void DrawSoundConfigMeters();
 
 }  // namespace screens

@@ -1,12 +1,193 @@
-// Placeholder: these routines arrive with their own change.
+// Start-up in text mode: the tables, the old content removed, the drive, free-space and
+// processor checks, the Sound Blaster and expanded-memory probes, the playback rate, the
+// command-line option and the unpacking of "mag.30". Called by the entry (RunViewer).
+#include "screen/screen.h"
+#include "screens/screens.h"
 #include "shell/shell.h"
+
+#include <cctype>
 
 namespace shell {
 
-void RunStartup() {}
-int ProbeSoundBlaster() { return 0; }
-int16_t DetectCpuClass() { return 4; }
-void ProbeEms() {}
-uint16_t ChooseMixRate(int16_t, int16_t, bool) { return 14000; }
+using namespace platform;
+
+namespace {
+
+constexpr int32_t LeastFreeBytes = 2400000;
+
+// The playback rates of one row of the rate table: the PC speaker's, then the card's.
+struct RateRow {
+    uint16_t Speaker;
+    uint16_t Blaster;
+};
+constexpr RateRow Rates286{16000, 6000};
+constexpr RateRow Rates386{24000, 10000};
+constexpr RateRow Rates486{30000, 14000};
+constexpr RateRow RatesEms{16000, 6000};
+
+// A failed check ends the run here, after its message lines.
+[[noreturn]] void StopStartup() { EndProcess(1); }
+
+bool OptionIs(std::string_view a, std::string_view b) { return FirstWord == a || FirstWord == b; }
+
+void CheckDrive() {
+    char drive = CurrentDrive();
+    if (std::toupper(static_cast<unsigned char>(drive)) >= 'C') return;
+    ConsoleWriteLine("Error");
+    ConsoleWriteLine(std::string(" This program MUST be run from your hard drive, not drive ") +
+                     drive);
+    StopStartup();
+}
+
+void CheckFreeSpace() {
+    // -1 (DOS cannot tell) is below the limit as well.
+    if (FreeBytes() >= LeastFreeBytes) return;
+    ConsoleWriteLine("An error has occured");
+    ConsoleWriteLine("There doesn't seem to be enough space on the current");
+    ConsoleWriteLine("hard disk to allow the magazine work correctly. We suggest");
+    ConsoleWriteLine("that you free up some more space!");
+    StopStartup();
+}
+
+// The archive runs as a program under its temporary name; its output is thrown away and its
+// result is not looked at: missing content shows at the first document opened.
+void UnpackContent() {
+    CheckFile(RenameFile("mag.30", "maga.exe"));
+    SwapVectors();
+    RunCommandInterpreter(" /C maga.exe > nul");
+    SwapVectors();
+    CheckFile(RenameFile("maga.exe", "mag.30"));
+}
+
+// A DSP reset pulse on base+6; four reads of the port give the card its few microseconds.
+void ResetDsp(uint16_t base) {
+    OutPort(static_cast<uint16_t>(base + 0x06), 1);
+    for (int i = 0; i < 4; ++i) InPort(static_cast<uint16_t>(base + 0x06));
+    OutPort(static_cast<uint16_t>(base + 0x06), 0);
+}
+
+// Waits for the reset's answer: up to six reads of the data port, each once bit 7 of base+0Eh
+// says a byte is there (at most 512 polls a read).
+bool DspAnswered(uint16_t base) {
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        bool ready = false;
+        for (int poll = 0; poll < 512 && !ready; ++poll) {
+            ready = (InPort(static_cast<uint16_t>(base + 0x0E)) & 0x80) != 0;
+        }
+        if (ready && InPort(static_cast<uint16_t>(base + 0x0A)) == 0xAA) return true;
+    }
+    return false;
+}
+
+// Bit 7 of the command port clears when the DSP takes a command.
+bool DspReady(uint16_t commandPort) {
+    for (int poll = 0; poll < 10 * 255; ++poll) {
+        if ((InPort(commandPort) & 0x80) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RunStartup() {
+    ConsoleClear();
+    screens::BuildTables();
+    ConsoleWriteLine("Removing old files...");
+    // Old content goes first, so even a refused run leaves none behind.
+    CleanupContentFiles();
+    CheckDrive();
+    CheckFreeSpace();
+
+    // From here the lines overwrite the top of the screen.
+    ConsoleGotoXY(1, 1);
+    SoundDevice = ProbeSoundBlaster() != 0 ? 7 : 0;
+    CpuClass = DetectCpuClass();
+    if (CpuClass == 1) {
+        ConsoleClear();
+        ConsoleWriteLine("Error, 8088/8086 detected, this program requires a minimum");
+        ConsoleWriteLine("286 to run.");
+        StopStartup();
+    }
+    MixRate = ChooseMixRate(CpuClass, SoundDevice, EmsPresent);
+    MouseEnabled = !OptionIs("n", "N") && screen::MousePresent();
+
+    ConsoleTextColour(White);
+    if (OptionIs("p", "P")) {
+        PrintToPrinter = true;
+        ConsoleWriteLine("Printing has been enabled.");
+        ConsoleWriteLine("All articles will print to an on-line");
+        ConsoleWriteLine("printer rather than to screen.");
+    }
+    ConsoleWriteLine("Initialising, please wait a few minutes...");
+    UnpackContent();
+    ConsoleTextColour(LightGrey);
+
+    if (OptionIs("c", "C")) BuildAsciiCopy();
+}
+
+int ProbeSoundBlaster() {
+    for (uint16_t base = 0x210; base <= 0x260; base = static_cast<uint16_t>(base + 0x10)) {
+        ResetDsp(base);
+        if (!DspAnswered(base)) continue;
+
+        // Found: reset again, with a short busy wait in the pulse, and switch the speaker
+        // output on (DSP command D1h).
+        OutPort(static_cast<uint16_t>(base + 0x06), 1);
+        for (volatile int turn = 0; turn < 10; turn = turn + 1) {
+        }
+        OutPort(static_cast<uint16_t>(base + 0x06), 0);
+        const auto commandPort = static_cast<uint16_t>(base + 0x0C);
+        if (!DspReady(commandPort)) return 0;
+        OutPort(commandPort, 0xD1);
+        if (!DspReady(commandPort)) return 0;
+        return commandPort;
+    }
+    return 0;
+}
+
+int16_t DetectCpuClass() {
+    // An 8086 keeps bits 12 to 15 of FLAGS set whatever is written.
+    if ((WriteReadFlags(0x0002) & 0xF000) == 0xF000) return 1;
+    // An 80286 in real mode keeps them clear.
+    if ((WriteReadFlags(0xF002) & 0xF000) == 0) return 2;
+    // Only an 80486 or later lets the alignment-check flag (EFLAGS bit 18) change. (The 32-bit
+    // pushes of the original test needed a stack aligned to 4; the modelled registers do not.)
+    constexpr uint32_t AlignmentCheck = 1u << 18;
+    uint32_t eflags = ReadEflags();
+    uint32_t toggled = WriteReadEflags(eflags ^ AlignmentCheck);
+    WriteReadEflags(eflags);
+    if (((toggled ^ eflags) & AlignmentCheck) != 0) return 4;
+    // An 80386: bit 4 of CR0 (the extension type) is fixed on some of them.
+    constexpr uint32_t ExtensionType = 0x10;
+    uint32_t cr0 = ReadCr0();
+    WriteCr0(cr0 ^ ExtensionType);
+    uint32_t readBack = ReadCr0();
+    WriteCr0(cr0);
+    return ((readBack ^ cr0) & ExtensionType) != 0 ? 3 : -3;
+}
+
+void ProbeEms() {
+    // An expanded-memory driver is a device named "EMMXXXX0" in the header its vector points
+    // into, at offset 0Ah of the vector's segment.
+    constexpr std::string_view DeviceName = "EMMXXXX0";
+    FarPointer vector = GetInterruptVector(0x67);
+    bool same = true;
+    for (size_t i = 0; i < DeviceName.size(); ++i) {
+        FarPointer at{vector.Segment, static_cast<uint16_t>(0x0A + i)};
+        same = same && PeekByte(at) == static_cast<uint8_t>(DeviceName[i]);
+    }
+    EmsPresent = same;
+}
+
+uint16_t ChooseMixRate(int16_t cpuClass, int16_t soundDevice, bool emsPresent) {
+    // An 80386 whose CR0 bit 4 is fixed (class -3) plays at the 80386 rate; any class below the
+    // table's (never reached: an 8086 stops) at the slowest.
+    RateRow row = Rates286;
+    if (cpuClass == 3 || cpuClass == -3) row = Rates386;
+    if (cpuClass >= 4) row = Rates486;
+    // Expanded memory overrides the processor's row.
+    if (emsPresent) row = RatesEms;
+    return soundDevice == 7 ? row.Blaster : row.Speaker;
+}
 
 }  // namespace shell

@@ -1,10 +1,200 @@
-// Placeholder: these routines arrive with their own change.
+// The entry-list browser: reads a sectioned document (header lines, named entries), shows its
+// list screen with one button per entry and opens the chosen entry as text, as a trainer entry
+// or as a run of screen shots. Called by the main menu (sections B to I).
+#include "media/media.h"
+#include "screen/screen.h"
+#include "shell/shell.h"
 #include "viewers/viewers.h"
 
 namespace viewers {
 
-void BrowseEntries(std::string_view, int) {}
-void DrawEntryList() {}
-void ShowScreenShots(int, int) {}
+using namespace platform;
+
+namespace {
+
+constexpr uint8_t EntryMarker = '{';
+constexpr uint8_t EntryByte = 1;
+constexpr int MaxStoredEntries = 50;
+constexpr int MaxListedEntries = 16;
+constexpr int16_t ButtonWidth = 230, ButtonHeight = 15;
+
+// Names past the 50th are read and not stored; the count is capped, so a document full of
+// markers cannot overflow it.
+void ReadEntryNames() {
+    int count = 0;
+    do {
+        uint8_t c = ReadDocChar();
+        if (c == EntryMarker || c == EntryByte) {
+            if (count <= MaxStoredEntries) ++count;
+            FixedString<40> unstored;
+            ReadMarkerLine(count <= MaxStoredEntries ? EntryNames[static_cast<size_t>(count)]
+                                                     : unstored);
+        }
+    } while (!AtDocEnd());
+    EntryCount = static_cast<int16_t>(count > MaxListedEntries ? MaxListedEntries : count);
+}
+
+void DrawEntryButton(int e, bool pressed) {
+    screen::DrawButton(EntryX[static_cast<size_t>(e)], EntryY[static_cast<size_t>(e)],
+                       static_cast<int16_t>(EntryX[static_cast<size_t>(e)] + ButtonWidth),
+                       static_cast<int16_t>(EntryY[static_cast<size_t>(e)] + ButtonHeight),
+                       EntryNames[static_cast<size_t>(e)], pressed);
+}
+
+// Strictly inside the button: its edge pixels and the gaps between buttons open nothing.
+int EntryAt(int16_t x, int16_t y) {
+    for (int e = 1; e <= EntryCount; ++e) {
+        int left = EntryX[static_cast<size_t>(e)], top = EntryY[static_cast<size_t>(e)];
+        if (left < x && x < left + ButtonWidth && top < y && y < top + ButtonHeight) return e;
+    }
+    return 0;
+}
+
+void OpenEntry(int e, int mode) {
+    switch (mode) {
+        case 1: ShowEntryText(e); break;
+        case 2: ShowBonusEntry(e); break;
+        case 3:
+            // The screen-shot document has six groups; a later entry has no pictures.
+            if (e >= 1 && e <= static_cast<int>(ScreenShotGroups.size())) {
+                const ScreenShotGroup& group = ScreenShotGroups[static_cast<size_t>(e - 1)];
+                ShowScreenShots(group.First, group.Last);
+            }
+            break;
+        default: break;
+    }
+}
+
+void MoveSelection(int& selected, int to) {
+    DrawEntryButton(selected, false);
+    selected = to;
+    DrawEntryButton(selected, true);
+}
+
+}  // namespace
+
+void ReopenDocFile() { OpenDocFile(DocName); }
+
+void BrowseEntries(std::string_view fileName, int mode) {
+    for (auto& header : HeaderLines) header.Clear();
+    for (auto& name : EntryNames) name.Clear();
+    int selected = 1;
+    screen::ShowSearchingNotice();
+    EntryCount = 0;
+    DocName = fileName;
+    OpenDocFile(DocName);
+    ReadHeaderLines(HeaderLines);
+    ReopenDocFile();
+    ReadEntryNames();
+    DrawEntryList();
+
+    for (;;) {
+        int16_t x = -1, y = -1;
+        uint8_t key = 0;
+        screen::WaitForInput(0, false, x, y, key);
+        if (shell::MouseEnabled && key != screen::KeyEsc) {
+            int e = x >= 0 ? EntryAt(x, y) : 0;
+            if (e != 0) {
+                DrawEntryButton(e, true);
+                OpenEntry(e, mode);
+                DrawEntryList();
+                selected = 1;
+            }
+            continue;
+        }
+        // The key folded to upper case: "p", "h", "k" and "m" move like the arrows.
+        if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+        if (key == screen::KeyEsc) break;
+        if (EntryCount == 0) continue;
+        switch (key) {
+            case screen::ScanDown:
+                if (selected < EntryCount) ++selected;
+                if (selected > 1) DrawEntryButton(selected - 1, false);
+                DrawEntryButton(selected, true);
+                break;
+            case screen::ScanUp:
+                if (selected > 1) --selected;
+                DrawEntryButton(selected, true);
+                if (selected + 1 <= EntryCount) DrawEntryButton(selected + 1, false);
+                break;
+            case screen::ScanLeft:
+                MoveSelection(selected, selected - 8 >= 1 ? selected - 8 : selected);
+                break;
+            case screen::ScanRight:
+                MoveSelection(selected, selected + 8 <= EntryCount ? selected + 8 : selected);
+                break;
+            case screen::KeyEnter:
+                OpenEntry(selected, mode);
+                DrawEntryList();
+                selected = 1;
+                break;
+            default: break;
+        }
+    }
+    CloseDocFile();
+    screen::WipeContentArea();
+}
+
+void DrawEntryList() {
+    screen::WipeContentArea();
+    // The magazine's title in the heading band, as the intro drew it.
+    SetTextSize(3);
+    SetColour(Blue);
+    DrawText(173, 22, "Glimmerquays");
+    SetColour(LightBlue);
+    DrawText(175, 20, "Glimmerquays");
+    SetTextSize(1);
+    SetColour(Black);
+    DrawText(177, 46, "       Issue 30, April 1994");
+    SetColour(LightGreen);
+    DrawText(178, 45, "       Issue 30, April 1994");
+
+    const int h = static_cast<int>(HeaderLines[1].Size()) / 2;
+    screen::DrawRaisedBox(static_cast<int16_t>(320 - 20 * h), 60, static_cast<int16_t>(320 + 20 * h),
+                          90, false);
+    SetTextSize(2);
+    SetColour(Black);
+    DrawText(320 - 18 * h, 70, HeaderLines[1]);
+    SetColour(LightGreen);
+    DrawText(322 - 18 * h, 68, HeaderLines[1]);
+    SetTextSize(1);
+    for (int k = 2; k < static_cast<int>(HeaderLines.size()); ++k) {
+        int y = 100 + 10 * (k - 2);
+        SetColour(Black);
+        DrawText(50, y, HeaderLines[static_cast<size_t>(k)]);
+        SetColour(White);
+        DrawText(49, y + 1, HeaderLines[static_cast<size_t>(k)]);
+    }
+
+    // Two columns of eight: x 70 and 340, y 175 to 315.
+    int16_t x = 70, y = 175;
+    for (int e = 1; e <= EntryCount; ++e) {
+        EntryX[static_cast<size_t>(e)] = x;
+        EntryY[static_cast<size_t>(e)] = y;
+        DrawEntryButton(e, false);
+        y = static_cast<int16_t>(y + 20);
+        if (y > 320) {
+            x = static_cast<int16_t>(x + 270);
+            y = 175;
+        }
+    }
+    if (!shell::MouseEnabled && EntryCount >= 1) DrawEntryButton(1, true);
+}
+
+// Pictures advance on keys only. After Esc the 16-colour screen is set up here, since the
+// picture that took the Esc was left in the picture mode.
+void ShowScreenShots(int first, int last) {
+    uint8_t key = 0;
+    int i = first;
+    do {
+        screen::ShowPicture(shell::PcxFiles[static_cast<size_t>(i - 1)], false, key);
+        ++i;
+    } while (key != screen::KeyEsc && i < last);
+    if (key != screen::KeyEsc) screen::ShowPicture(shell::PcxFiles[static_cast<size_t>(last - 1)], true, key);
+    if (key == screen::KeyEsc) {
+        media::SetVideoMode(EgaMode);
+        screen::DrawScreenFrame();
+    }
+}
 
 }  // namespace viewers

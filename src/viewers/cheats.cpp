@@ -1,9 +1,188 @@
-// Placeholder: these routines arrive with their own change.
+// The cheats viewer: a heading, three lines of introduction and up to 40 small buttons, one per
+// cheat; a cheat opens in a message box over the list (or goes to the printer).
+// Called by the main menu (section A).
+#include "screen/screen.h"
+#include "shell/shell.h"
 #include "viewers/viewers.h"
 
 namespace viewers {
 
-void ShowCheats(std::string_view) {}
-void ShowCheat(int) {}
+using namespace platform;
+
+namespace {
+
+constexpr uint8_t CheatByte = 1;     // only the byte 1 marks cheats here; "{" is text
+constexpr uint8_t ShownEndByte = 2;  // ends the shown text; what follows is only printed
+constexpr int MaxCheatHeaders = 4;
+constexpr int MaxCheats = 40;
+constexpr int MaxCheatLines = 50;
+constexpr int16_t CheatButtonWidth = 130, CheatButtonHeight = 15;
+
+struct CheatButton {
+    int16_t X = 0, Y = 0;
+};
+
+// The local state of one run of the viewer: its header lines, the button corners, the selection.
+std::array<FixedString<255>, MaxCheatHeaders + 1> CheatHeaderLines;  // 1 to 4
+std::array<CheatButton, MaxCheats + 1> CheatButtons;                 // 1 to 40
+
+// The pass stops at the 41st cheat line: the list has room for 40.
+void ReadCheatNames() {
+    int count = 0;
+    do {
+        if (ReadDocChar() == CheatByte) {
+            ++count;
+            ReadMarkerLine(EntryNames[static_cast<size_t>(count)]);
+        }
+    } while (!AtDocEnd() && count <= MaxCheats);
+    EntryCount = static_cast<int16_t>(count > MaxCheats ? MaxCheats : count);
+}
+
+void DrawCheatButton(int e, bool pressed) {
+    const CheatButton& b = CheatButtons[static_cast<size_t>(e)];
+    screen::DrawButton(b.X, b.Y, static_cast<int16_t>(b.X + CheatButtonWidth),
+                       static_cast<int16_t>(b.Y + CheatButtonHeight),
+                       EntryNames[static_cast<size_t>(e)], pressed);
+}
+
+void DrawCheatList() {
+    screen::WipeContentArea();
+    const int h = static_cast<int>(CheatHeaderLines[1].Size());
+    screen::DrawRaisedBox(static_cast<int16_t>(320 - 10 * h), 60,
+                          static_cast<int16_t>(320 + 10 * h), 90, false);
+    SetTextSize(2);
+    SetColour(Black);
+    DrawText(318 - (15 * h) / 2, 70, CheatHeaderLines[1]);
+    SetColour(LightGreen);
+    DrawText(320 - (15 * h) / 2, 68, CheatHeaderLines[1]);
+    SetTextSize(1);
+    for (int k = 2; k <= MaxCheatHeaders; ++k) {
+        int y = 100 + 10 * (k - 2);
+        SetColour(Black);
+        DrawText(50, y, CheatHeaderLines[static_cast<size_t>(k)]);
+        SetColour(White);
+        DrawText(49, y + 1, CheatHeaderLines[static_cast<size_t>(k)]);
+    }
+    // Four columns of ten: x 45, 185, 325 and 465, y 135 to 315.
+    int16_t x = 45, y = 135;
+    for (int e = 1; e <= EntryCount; ++e) {
+        CheatButtons[static_cast<size_t>(e)] = {x, y};
+        DrawCheatButton(e, false);
+        y = static_cast<int16_t>(y + 20);
+        if (y > 320) {
+            x = static_cast<int16_t>(x + 140);
+            y = 135;
+        }
+    }
+    if (!shell::MouseEnabled && EntryCount >= 1) DrawCheatButton(1, true);
+}
+
+// Strictly inside a button: edges and gaps open nothing.
+int CheatAt(int16_t x, int16_t y) {
+    for (int e = 1; e <= EntryCount; ++e) {
+        const CheatButton& b = CheatButtons[static_cast<size_t>(e)];
+        if (b.X < x && x < b.X + CheatButtonWidth && b.Y < y && y < b.Y + CheatButtonHeight)
+            return e;
+    }
+    return 0;
+}
+
+void MoveSelection(int& selected, int to) {
+    DrawCheatButton(selected, false);
+    selected = to;
+    DrawCheatButton(selected, true);
+}
+
+}  // namespace
+
+void ShowCheats(std::string_view fileName) {
+    for (auto& header : CheatHeaderLines) header.Clear();
+    for (auto& name : EntryNames) name.Clear();
+    int selected = 1;
+    screen::ShowSearchingNotice();
+    EntryCount = 0;
+    DocName = fileName;
+    OpenDocFile(DocName);
+    ReadHeaderLines(CheatHeaderLines);
+    ReopenDocFile();
+    ReadCheatNames();
+    // Drawn once: the message boxes put back what they cover.
+    DrawCheatList();
+
+    for (;;) {
+        int16_t x = -1, y = -1;
+        uint8_t key = 0;
+        screen::WaitForInput(0, false, x, y, key);
+        if (shell::MouseEnabled && key != screen::KeyEsc) {
+            int e = x >= 0 ? CheatAt(x, y) : 0;
+            if (e != 0) {
+                DrawCheatButton(e, true);
+                ShowCheat(e);
+                DrawCheatButton(e, false);
+            }
+            continue;
+        }
+        if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+        if (key == screen::KeyEsc) break;
+        if (EntryCount == 0) continue;
+        switch (key) {
+            case screen::ScanDown:
+                if (selected < EntryCount) ++selected;
+                if (selected > 1) DrawCheatButton(selected - 1, false);
+                DrawCheatButton(selected, true);
+                break;
+            case screen::ScanUp:
+                if (selected > 1) --selected;
+                if (selected + 1 <= EntryCount) DrawCheatButton(selected + 1, false);
+                DrawCheatButton(selected, true);
+                break;
+            case screen::ScanRight:
+                MoveSelection(selected, selected + 10 <= EntryCount ? selected + 10 : selected);
+                break;
+            case screen::ScanLeft:
+                MoveSelection(selected, selected - 10 >= 1 ? selected - 10 : selected);
+                break;
+            case screen::KeyEnter: ShowCheat(selected); break;
+            default: break;
+        }
+    }
+    CloseDocFile();
+    screen::WipeContentArea();
+}
+
+// The search runs to the end of the document, so a later cheat of the same name is shown (or
+// printed) after the first. The line count starts at 1 and grows at every line end of the
+// body, the byte that ends the body excluded: k lines ended by CR LF give a box of k + 1 lines.
+void ShowCheat(int entry) {
+    std::string_view wanted = EntryNames[static_cast<size_t>(entry)];
+    std::array<FixedString<85>, MaxCheatLines + 1> cheatLines;  // 1 to 50
+    int count = 1;
+    ReopenDocFile();
+    do {
+        if (ReadDocChar() != CheatByte) continue;
+        FixedString<50> name;
+        ReadMarkerLine(name);
+        if (name != wanted) continue;
+        if (shell::PrintToPrinter) {
+            PrintNameLine(wanted);
+            PrintSection();
+            continue;
+        }
+        for (;;) {
+            uint8_t c = ReadDocChar();
+            if (DocCharSet(c) && count <= MaxCheatLines)
+                cheatLines[static_cast<size_t>(count)].Append(static_cast<char>(c));
+            if (c == ShownEndByte || c == CheatByte) break;
+            if (AtDocLineEnd()) ++count;
+            if (AtDocEnd()) break;
+        }
+        // Lines past the 50th are counted, not stored; more than ten lines open no box.
+        if (count < 12) {
+            screen::BoxLines lines;
+            for (size_t k = 0; k < lines.size(); ++k) lines[k] = cheatLines[k + 1].Str();
+            screen::ShowMessageBox(50, 50, static_cast<int16_t>(count), wanted, lines);
+        }
+    } while (!AtDocEnd());
+}
 
 }  // namespace viewers

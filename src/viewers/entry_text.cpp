@@ -1,8 +1,168 @@
-// Placeholder: these routines arrive with their own change.
+// The entry text view: finds an entry of the open sectioned document by its name, loads its body
+// into PageLines and pages it on the pager's screen (or prints it with the printer option).
+// Called by the entry-list browser in mode 1.
+#include "screen/screen.h"
+#include "shell/shell.h"
 #include "viewers/viewers.h"
 
 namespace viewers {
 
-void ShowEntryText(int) {}
+using namespace platform;
+
+namespace {
+
+constexpr uint8_t EntryMarker = '{';
+constexpr uint8_t EntryByte = 1;
+constexpr int PageLength = 22;
+
+bool IsEntryMarker(uint8_t c) { return c == EntryMarker || c == EntryByte; }
+
+// Moves DocFile past the entry line that bears the name; false when the document ends first.
+// Names are compared in full (up to 50 characters), so an entry line longer than the 40 that
+// the list keeps never matches.
+bool FindEntry(std::string_view name) {
+    for (;;) {
+        uint8_t c = 0;
+        do {
+            if (AtDocEnd()) return false;
+            c = ReadDocChar();
+        } while (!IsEntryMarker(c));
+        FixedString<50> found;
+        ReadMarkerLine(found);
+        if (found == name) return true;
+    }
+}
+
+// The body up to the next entry marker, which is consumed, or the end of the document.
+// Unlike an article it has no title line: it is loaded from line 1.
+void LoadEntryBody() {
+    LineCount = 1;
+    bool stop = false;
+    do {
+        FixedString<MaxLineLength>& line = PageLines[static_cast<size_t>(LineCount)];
+        line.Clear();
+        uint8_t c = 0;
+        do {
+            c = ReadDocChar();
+            if (DocCharSet(c)) line.Append(static_cast<char>(c));
+        } while (!IsEntryMarker(c) && !AtDocEnd() && !AtDocLineEnd());
+        stop = IsEntryMarker(c);
+        ++LineCount;
+    } while (!stop && !AtDocEnd() && LineCount != MaxPageLines);
+}
+
+void DrawTitleBar(std::string_view title) {
+    screen::DrawRaisedBox(45, 70, 580, 85, false);
+    DrawText(50, 74, title);
+    SetColour(LightGrey);
+    DrawLine(530, 70, 520, 85);
+    DrawLine(531, 70, 521, 85);
+    SetColour(DarkGrey);
+    DrawLine(529, 70, 519, 85);
+    SetColour(White);
+    DrawLine(532, 70, 522, 85);
+}
+
+void DrawIndicator(int pageNumber, int pageTotal) {
+    SetFillColour(LightGrey);
+    FillBar(535, 75, 555, 82);
+    char indicator[5] = {};
+    screen::TwoDigitText(pageNumber, indicator[0], indicator[1]);
+    indicator[2] = '\\';
+    screen::TwoDigitText(pageTotal, indicator[3], indicator[4]);
+    SetColour(White);
+    DrawText(535, 75, std::string_view(indicator, sizeof indicator));
+}
+
+// The last page may run past line 638: those lines show as empty.
+void DrawLines(int firstLine, int lastLine) {
+    int y = 90;
+    for (int n = firstLine; n <= lastLine; ++n, y += 10) {
+        std::string_view text = n <= MaxPageLines ? PageLines[static_cast<size_t>(n)].View()
+                                                  : std::string_view();
+        SetColour(Black);
+        DrawText(45, y, text);
+        SetColour(White);
+        DrawText(46, y - 1, text);
+    }
+}
+
+void DrawButtons() {
+    screen::DrawRaisedBox(570, 100, 585, 140, true);
+    screen::DrawRaisedBox(570, 280, 585, 320, true);
+    DrawLine(578, 105, 578, 135);
+    DrawLine(575, 107, 578, 105);
+    DrawLine(581, 107, 578, 105);
+    DrawLine(578, 285, 578, 315);
+    DrawLine(575, 313, 578, 315);
+    DrawLine(581, 313, 578, 315);
+}
+
+// Here the click areas are as wide as the buttons, unlike the article pager's.
+bool InUpButton(int16_t x, int16_t y) { return x >= 570 && x <= 585 && y >= 100 && y <= 140; }
+bool InDownButton(int16_t x, int16_t y) { return x >= 570 && x <= 585 && y >= 280 && y <= 320; }
+
+// Pages of 22 lines first, then 23; paging down from the last page leaves the entry.
+void PageEntry(std::string_view title) {
+    const int pageTotal = (LineCount + PageLength - 1) / PageLength;
+    int pageNumber = 1, firstLine = 1, lastLine = PageLength;
+    DrawTitleBar(title);
+    for (;;) {
+        DrawIndicator(pageNumber, pageTotal);
+        screen::ClearLevelMeters();
+        DrawLines(firstLine, lastLine);
+        screen::SetPagerPointer();
+        DrawButtons();
+
+        // Keys count only as keys: the position starts off the screen on every pass.
+        int16_t x = -1, y = -1;
+        uint8_t key = 0;
+        screen::WaitForInput(0, false, x, y, key);
+        bool clicked = x >= 0;
+        if ((clicked && InUpButton(x, y)) || key == screen::ScanUp) {
+            screen::DrawButton(570, 100, 585, 140, "", true);
+            if (firstLine > 2) {
+                --pageNumber;
+                firstLine -= 23;
+                lastLine -= 23;
+                if (firstLine < 2) {
+                    firstLine = 1;
+                    lastLine = PageLength;
+                    pageNumber = 1;
+                }
+                screen::WipeTextArea();
+            }
+        } else if ((clicked && InDownButton(x, y)) || key == screen::ScanDown) {
+            screen::DrawButton(570, 280, 585, 320, "", true);
+            firstLine = lastLine + 1;
+            lastLine += 23;
+            ++pageNumber;
+            if (pageNumber > pageTotal) return;
+            screen::WipeTextArea();
+        } else if (key == screen::KeyEsc) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void ShowEntryText(int entry) {
+    screen::WipeContentArea();
+    for (auto& line : PageLines) line.Clear();
+    ReopenDocFile();
+    std::string_view name = EntryNames[static_cast<size_t>(entry)];
+    if (FindEntry(name)) {
+        if (shell::PrintToPrinter) {
+            PrintNameLine(name);
+            PrintSection();
+        } else {
+            LoadEntryBody();
+            PageEntry(name);
+        }
+    }
+    screen::WipeContentArea();
+    screen::SetMenuPointer();
+}
 
 }  // namespace viewers

@@ -93,6 +93,16 @@ void ReadMarkerLine(FixedString<N>& text) {
     } while (!AtDocLineEnd());
 }
 
+// The header pass over DocFile: every "[" starts a header line, read into headers 1, 2, ...
+// until all N - 1 are filled or the document ends; later "[" bytes are plain text.
+template <size_t N>
+void ReadHeaderLines(std::array<FixedString<255>, N>& headers) {
+    size_t h = 0;
+    do {
+        if (ReadDocChar() == '[') ReadMarkerLine(headers[++h]);
+    } while (!AtDocEnd() && h + 1 < N);
+}
+
 void BrowseEntries(std::string_view fileName, int mode);
 void DrawEntryList();
 void ShowScreenShots(int first, int last);

@@ -249,9 +249,9 @@ TEST_F(PlayerTest, LevelsFollowRowEventsAndDecayByTwoATick) {
 
 TEST_F(PlayerTest, ChannelVolumeScalesTheOutputFromTheNextTick) {
     Write("tone.mod", ToneModule());
-    media::SetChannelVolumes(0, 0, 0, 0);
+    media::SetChannelVolumes(0, 0, 0, 0);             // the end of a fade-out ...
     ASSERT_EQ(Play("tone.mod"), 0);
-    EXPECT_EQ(Peak(Render(2 * TickFrames)), 0);      // volumes never set before: silent
+    EXPECT_GT(Peak(Render(2 * TickFrames)), 3000);   // ... does not silence the next module
     std::array<int, 256> peak{};
     for (int v = 255; v >= 0; --v) {
         media::SetChannelVolumes(v, v, v, v);

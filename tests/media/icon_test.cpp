@@ -1,0 +1,124 @@
+// Icon files: the one kind the viewer draws (766 bytes, 32x32 in 16 colours by the first
+// directory entry), decoded from 640 bytes before the end, bottom row first, high half left,
+// through the fixed colour map, without transparency; every other file draws nothing.
+#include "icon_fixture.h"
+#include "media/media.h"
+#include "platform/platform.h"
+#include "player_support.h"
+
+#include "../headless_machine.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using icontest::IconBytes;
+using icontest::IconSpec;
+using icontest::PlainIcon;
+
+class Icons : public ::testing::Test {
+protected:
+    void SetUp() override {
+        modtest::StartHeadlessMachine();
+        platform::InitGraphics();
+        Paint(platform::Blue);
+    }
+    static void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    static void Paint(int colour) {
+        platform::SetFillColour(colour);
+        platform::FillBar(0, 0, 639, 349);
+    }
+    // Pixels inside (x, y)-(x+31, y+31) and the ring around it that differ from `colour`.
+    static int CountNot(int colour, int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) n += platform::GetPixel(x, y) != colour;
+        return n;
+    }
+    testmachine::ScratchFolder Folder;
+};
+
+TEST_F(Icons, DecodesBottomRowFirstHighHalfLeftThroughTheColourMap) {
+    IconSpec spec;
+    // Every index once in the top row (two pixels each), a marker in the bottom-left corner
+    // and one at the right end of row 1, so a flipped or mirrored decode shows.
+    for (size_t col = 0; col < 32; ++col) spec.Pixels[0][col] = static_cast<uint8_t>(col / 2);
+    spec.Pixels[31][0] = 9;
+    spec.Pixels[1][31] = 14;
+    spec.ImageOffset = 5000;   // the directory's offset is not used
+    Write("T.ICO", IconBytes(spec));
+
+    ASSERT_TRUE(media::IconFileValid("t.ico"));
+    media::DrawIcon("t.ico", 100, 50);
+    // Black, dark red, green, yellow, blue, magenta, cyan, dark grey, light grey, then the
+    // bright ones in the same order, as screen colours.
+    constexpr int Expected[16] = {0, 4, 2, 6, 1, 5, 3, 8, 7, 12, 10, 14, 9, 13, 11, 15};
+    for (int col = 0; col < 32; ++col) {
+        EXPECT_EQ(platform::GetPixel(100 + col, 50), Expected[col / 2]) << "column " << col;
+    }
+    EXPECT_EQ(platform::GetPixel(100, 81), 12) << "index 9 is red";
+    EXPECT_EQ(platform::GetPixel(131, 51), 11) << "index 14 is cyan";
+    EXPECT_EQ(platform::GetPixel(100 + 14, 50), platform::DarkGrey) << "index 7";
+    EXPECT_EQ(platform::GetPixel(100 + 16, 50), platform::LightGrey) << "index 8";
+    EXPECT_EQ(CountNot(platform::Black, 100, 52, 131, 80), 0);
+    // Exactly the 32x32 square, nothing around it.
+    EXPECT_EQ(CountNot(platform::Blue, 99, 49, 132, 49) + CountNot(platform::Blue, 99, 82, 132, 82) +
+                  CountNot(platform::Blue, 99, 49, 99, 82) + CountNot(platform::Blue, 132, 49, 132, 82),
+              0);
+    EXPECT_EQ(platform::GetFillColour(), platform::LightGrey);
+}
+
+TEST_F(Icons, NoTransparencyAndUnusualHeaderFieldsStillDraw) {
+    IconSpec spec = PlainIcon(0);
+    spec.MaskByte = 0xFF;   // all transparent by the mask
+    spec.Type = 2;
+    spec.Count = 0;
+    Write("B.ICO", IconBytes(spec));
+    media::DrawIcon("B.ICO", 10, 10);
+    EXPECT_EQ(CountNot(platform::Black, 10, 10, 41, 41), 0) << "index 0 draws black over the blue";
+}
+
+TEST_F(Icons, OtherFilesDrawNothingAndLeaveNothingOpen) {
+    struct Case {
+        const char* What;
+        IconSpec Spec;
+    };
+    std::vector<Case> cases;
+    auto with = [](auto change) {
+        IconSpec s = PlainIcon(15);
+        change(s);
+        return s;
+    };
+    cases.push_back({"2 colours", with([](IconSpec& s) { s.Colours = 2; })});
+    cases.push_back({"256 colours (count 0)", with([](IconSpec& s) { s.Colours = 0; })});
+    cases.push_back({"16x16", with([](IconSpec& s) { s.Width = 16, s.Height = 16; })});
+    cases.push_back({"32x16", with([](IconSpec& s) { s.Height = 16; })});
+    cases.push_back({"48x48", with([](IconSpec& s) { s.Width = 48, s.Height = 48; })});
+    cases.push_back({"765 bytes", with([](IconSpec& s) { s.Length = 765; })});
+    cases.push_back({"767 bytes", with([](IconSpec& s) { s.Length = 767; })});
+    cases.push_back({"empty", with([](IconSpec& s) { s.Length = 0; })});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Write("X.ICO", IconBytes(c.Spec));
+        EXPECT_FALSE(media::IconFileValid("X.ICO"));
+        // More tries than DOS has handles: a handle left open would make the last ones fail.
+        for (int i = 0; i < 20; ++i) media::DrawIcon("X.ICO", 200, 200);
+        EXPECT_EQ(CountNot(platform::Blue, 190, 190, 240, 240), 0);
+    }
+    EXPECT_FALSE(media::IconFileValid("NONE.ICO"));
+    media::DrawIcon("NONE.ICO", 200, 200);
+    EXPECT_EQ(CountNot(platform::Blue, 190, 190, 240, 240), 0);
+
+    Write("G.ICO", IconBytes(PlainIcon(15)));
+    for (int i = 0; i < 20; ++i) media::DrawIcon("G.ICO", 300, 100);
+    EXPECT_EQ(CountNot(platform::White, 300, 100, 331, 131), 0) << "valid icons still draw";
+    platform::FileHandle handle = platform::NoFile;
+    EXPECT_EQ(platform::OpenFile("G.ICO", handle), 0);
+    platform::CloseFile(handle);
+}
+
+}  // namespace
