@@ -149,4 +149,17 @@ void CloseScreenEffect() {
     }
 }
 
+void DrawMagazineHeading() {
+    SetTextSize(3);
+    SetColour(Blue);
+    DrawText(173, 22, "Glimmerquays");
+    SetColour(LightBlue);
+    DrawText(175, 20, "Glimmerquays");
+    SetTextSize(1);
+    SetColour(Black);
+    DrawText(177, 46, "       Issue 30, April 1994");
+    SetColour(LightGreen);
+    DrawText(178, 45, "       Issue 30, April 1994");
+}
+
 }  // namespace screen

@@ -35,6 +35,9 @@ void DrawLevelBar(int level, int16_t x, int16_t baseY);
 void DrawLevelMeters();
 void ClearLevelMeters();
 void CloseScreenEffect();
+// The magazine's title in the heading band: "Glimmerquays" at size 3, light blue over a dark
+// blue shadow, and the issue line in light green over black; leaves the text size at 1.
+void DrawMagazineHeading();
 
 // ---------------------------------------------------------------------------------------------
 // Input: mouse and the wait-for-input routine

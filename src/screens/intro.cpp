@@ -50,16 +50,7 @@ void RunIntro() {
     media::PlayModule(result, static_cast<uint16_t>(shell::SoundDevice), shell::MixRate, 0, 4,
                       CurrentModule);
 
-    SetTextSize(3);
-    SetColour(Blue);
-    DrawText(173, 22, "Glimmerquays");
-    SetColour(LightBlue);
-    DrawText(175, 20, "Glimmerquays");
-    SetTextSize(1);
-    SetColour(Black);
-    DrawText(177, 46, "       Issue 30, April 1994");
-    SetColour(LightGreen);
-    DrawText(178, 45, "       Issue 30, April 1994");
+    screen::DrawMagazineHeading();
 
     LoadShortText("intro30.doc");
     DrawShortText(45, 70);

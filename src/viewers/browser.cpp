@@ -137,17 +137,7 @@ void BrowseEntries(std::string_view fileName, int mode) {
 
 void DrawEntryList() {
     screen::WipeContentArea();
-    // The magazine's title in the heading band, as the intro drew it.
-    SetTextSize(3);
-    SetColour(Blue);
-    DrawText(173, 22, "Glimmerquays");
-    SetColour(LightBlue);
-    DrawText(175, 20, "Glimmerquays");
-    SetTextSize(1);
-    SetColour(Black);
-    DrawText(177, 46, "       Issue 30, April 1994");
-    SetColour(LightGreen);
-    DrawText(178, 45, "       Issue 30, April 1994");
+    screen::DrawMagazineHeading();
 
     const int h = static_cast<int>(HeaderLines[1].Size()) / 2;
     screen::DrawRaisedBox(static_cast<int16_t>(320 - 20 * h), 60, static_cast<int16_t>(320 + 20 * h),

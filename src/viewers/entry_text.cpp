@@ -51,53 +51,6 @@ void LoadEntryBody() {
     } while (!stop && !AtDocEnd() && LineCount != MaxPageLines);
 }
 
-void DrawTitleBar(std::string_view title) {
-    screen::DrawRaisedBox(45, 70, 580, 85, false);
-    DrawText(50, 74, title);
-    SetColour(LightGrey);
-    DrawLine(530, 70, 520, 85);
-    DrawLine(531, 70, 521, 85);
-    SetColour(DarkGrey);
-    DrawLine(529, 70, 519, 85);
-    SetColour(White);
-    DrawLine(532, 70, 522, 85);
-}
-
-void DrawIndicator(int pageNumber, int pageTotal) {
-    SetFillColour(LightGrey);
-    FillBar(535, 75, 555, 82);
-    char indicator[5] = {};
-    screen::TwoDigitText(pageNumber, indicator[0], indicator[1]);
-    indicator[2] = '\\';
-    screen::TwoDigitText(pageTotal, indicator[3], indicator[4]);
-    SetColour(White);
-    DrawText(535, 75, std::string_view(indicator, sizeof indicator));
-}
-
-// The last page may run past line 638: those lines show as empty.
-void DrawLines(int firstLine, int lastLine) {
-    int y = 90;
-    for (int n = firstLine; n <= lastLine; ++n, y += 10) {
-        std::string_view text = n <= MaxPageLines ? PageLines[static_cast<size_t>(n)].View()
-                                                  : std::string_view();
-        SetColour(Black);
-        DrawText(45, y, text);
-        SetColour(White);
-        DrawText(46, y - 1, text);
-    }
-}
-
-void DrawButtons() {
-    screen::DrawRaisedBox(570, 100, 585, 140, true);
-    screen::DrawRaisedBox(570, 280, 585, 320, true);
-    DrawLine(578, 105, 578, 135);
-    DrawLine(575, 107, 578, 105);
-    DrawLine(581, 107, 578, 105);
-    DrawLine(578, 285, 578, 315);
-    DrawLine(575, 313, 578, 315);
-    DrawLine(581, 313, 578, 315);
-}
-
 // Here the click areas are as wide as the buttons, unlike the article pager's.
 bool InUpButton(int16_t x, int16_t y) { return x >= 570 && x <= 585 && y >= 100 && y <= 140; }
 bool InDownButton(int16_t x, int16_t y) { return x >= 570 && x <= 585 && y >= 280 && y <= 320; }
@@ -106,13 +59,13 @@ bool InDownButton(int16_t x, int16_t y) { return x >= 570 && x <= 585 && y >= 28
 void PageEntry(std::string_view title) {
     const int pageTotal = (LineCount + PageLength - 1) / PageLength;
     int pageNumber = 1, firstLine = 1, lastLine = PageLength;
-    DrawTitleBar(title);
+    DrawPagerTitleBar(title);
     for (;;) {
-        DrawIndicator(pageNumber, pageTotal);
+        DrawPageIndicator(pageNumber, pageTotal);
         screen::ClearLevelMeters();
-        DrawLines(firstLine, lastLine);
+        DrawPageText(firstLine, lastLine);
         screen::SetPagerPointer();
-        DrawButtons();
+        DrawArrowButtons();
 
         // Keys count only as keys: the position starts off the screen on every pass.
         int16_t x = -1, y = -1;

@@ -45,18 +45,21 @@ void DrawPageIndicator(int pageNumber, int pageTotal) {
     DrawText(535, 75, std::string_view(indicator, sizeof indicator));
 }
 
-namespace {
-
-// White text one pixel right of and above its black shadow.
+// White text one pixel right of and above its black shadow; a line number past the buffer (the
+// entry view's last page may reach there) shows as an empty line.
 void DrawPageText(int firstLine, int lastLine) {
     int y = 90;
     for (int n = firstLine; n <= lastLine; ++n, y += 10) {
+        std::string_view text = n <= MaxPageLines ? PageLines[static_cast<size_t>(n)].View()
+                                                  : std::string_view();
         SetColour(Black);
-        DrawText(45, y, PageLines[n]);
+        DrawText(45, y, text);
         SetColour(White);
-        DrawText(46, y - 1, PageLines[n]);
+        DrawText(46, y - 1, text);
     }
 }
+
+namespace {
 
 bool InUpButton(int16_t x, int16_t y) { return x >= 570 && x <= 595 && y >= 100 && y <= 140; }
 bool InDownButton(int16_t x, int16_t y) { return x >= 570 && x <= 595 && y >= 280 && y <= 320; }

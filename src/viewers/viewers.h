@@ -61,6 +61,7 @@ void ShowDocument(std::string_view fileName);
 void DrawPagerTitleBar(std::string_view title);
 void DrawPageIndicator(int pageNumber, int pageTotal);
 void DrawArrowButtons();
+void DrawPageText(int firstLine, int lastLine);
 
 // ---------------------------------------------------------------------------------------------
 // Entry-list browser and screen shots
