@@ -9,7 +9,7 @@
 
 namespace icontest {
 
-struct IconSpec {
+struct IconFields {
     uint16_t Type = 1;          // 1 icon, 2 cursor
     uint16_t Count = 1;
     uint8_t Width = 32;
@@ -26,17 +26,17 @@ inline void PutWord(std::string& out, size_t at, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-inline std::string IconBytes(const IconSpec& spec) {
+inline std::string IconBytes(const IconFields& fields) {
     std::string out(766, '\0');
-    PutWord(out, 2, spec.Type, 2);
-    PutWord(out, 4, spec.Count, 2);
-    out[6] = static_cast<char>(spec.Width);
-    out[7] = static_cast<char>(spec.Height);
-    out[8] = static_cast<char>(spec.Colours);
+    PutWord(out, 2, fields.Type, 2);
+    PutWord(out, 4, fields.Count, 2);
+    out[6] = static_cast<char>(fields.Width);
+    out[7] = static_cast<char>(fields.Height);
+    out[8] = static_cast<char>(fields.Colours);
     PutWord(out, 10, 1, 2);              // planes
     PutWord(out, 12, 4, 2);              // bits per pixel
     PutWord(out, 14, 744, 4);            // bytes of the image
-    PutWord(out, 18, spec.ImageOffset, 4);
+    PutWord(out, 18, fields.ImageOffset, 4);
     PutWord(out, 22, 40, 4);             // BITMAPINFOHEADER
     PutWord(out, 26, 32, 4);
     PutWord(out, 30, 64, 4);             // colour image and mask
@@ -48,19 +48,19 @@ inline std::string IconBytes(const IconSpec& spec) {
         size_t fileRow = 31 - row;
         for (size_t col = 0; col < 32; col += 2) {
             out[126 + fileRow * 16 + col / 2] =
-                static_cast<char>(spec.Pixels[row][col] << 4 | spec.Pixels[row][col + 1]);
+                static_cast<char>(fields.Pixels[row][col] << 4 | fields.Pixels[row][col + 1]);
         }
     }
-    for (size_t i = 638; i < 766; ++i) out[i] = static_cast<char>(spec.MaskByte);
-    out.resize(spec.Length, '\0');
+    for (size_t i = 638; i < 766; ++i) out[i] = static_cast<char>(fields.MaskByte);
+    out.resize(fields.Length, '\0');
     return out;
 }
 
 // An icon of one colour index all over.
-inline IconSpec PlainIcon(uint8_t index) {
-    IconSpec spec;
-    for (auto& row : spec.Pixels) row.fill(index);
-    return spec;
+inline IconFields PlainIcon(uint8_t index) {
+    IconFields fields;
+    for (auto& row : fields.Pixels) row.fill(index);
+    return fields;
 }
 
 }  // namespace icontest

@@ -15,7 +15,7 @@
 namespace {
 
 using icontest::IconBytes;
-using icontest::IconSpec;
+using icontest::IconFields;
 using icontest::PlainIcon;
 
 class Icons : public ::testing::Test {
@@ -43,14 +43,14 @@ protected:
 };
 
 TEST_F(Icons, DecodesBottomRowFirstHighHalfLeftThroughTheColourMap) {
-    IconSpec spec;
+    IconFields fields;
     // Every index once in the top row (two pixels each), a marker in the bottom-left corner
     // and one at the right end of row 1, so a flipped or mirrored decode shows.
-    for (size_t col = 0; col < 32; ++col) spec.Pixels[0][col] = static_cast<uint8_t>(col / 2);
-    spec.Pixels[31][0] = 9;
-    spec.Pixels[1][31] = 14;
-    spec.ImageOffset = 5000;   // the directory's offset is not used
-    Write("T.ICO", IconBytes(spec));
+    for (size_t col = 0; col < 32; ++col) fields.Pixels[0][col] = static_cast<uint8_t>(col / 2);
+    fields.Pixels[31][0] = 9;
+    fields.Pixels[1][31] = 14;
+    fields.ImageOffset = 5000;   // the directory's offset is not used
+    Write("T.ICO", IconBytes(fields));
 
     ASSERT_TRUE(media::IconFileValid("t.ico"));
     media::DrawIcon("t.ico", 100, 50);
@@ -73,11 +73,11 @@ TEST_F(Icons, DecodesBottomRowFirstHighHalfLeftThroughTheColourMap) {
 }
 
 TEST_F(Icons, NoTransparencyAndUnusualHeaderFieldsStillDraw) {
-    IconSpec spec = PlainIcon(0);
-    spec.MaskByte = 0xFF;   // all transparent by the mask
-    spec.Type = 2;
-    spec.Count = 0;
-    Write("B.ICO", IconBytes(spec));
+    IconFields fields = PlainIcon(0);
+    fields.MaskByte = 0xFF;   // all transparent by the mask
+    fields.Type = 2;
+    fields.Count = 0;
+    Write("B.ICO", IconBytes(fields));
     media::DrawIcon("B.ICO", 10, 10);
     EXPECT_EQ(CountNot(platform::Black, 10, 10, 41, 41), 0) << "index 0 draws black over the blue";
 }
@@ -85,22 +85,22 @@ TEST_F(Icons, NoTransparencyAndUnusualHeaderFieldsStillDraw) {
 TEST_F(Icons, OtherFilesDrawNothingAndLeaveNothingOpen) {
     struct Case {
         const char* What;
-        IconSpec Spec;
+        IconFields Spec;
     };
     std::vector<Case> cases;
     auto with = [](auto change) {
-        IconSpec s = PlainIcon(15);
+        IconFields s = PlainIcon(15);
         change(s);
         return s;
     };
-    cases.push_back({"2 colours", with([](IconSpec& s) { s.Colours = 2; })});
-    cases.push_back({"256 colours (count 0)", with([](IconSpec& s) { s.Colours = 0; })});
-    cases.push_back({"16x16", with([](IconSpec& s) { s.Width = 16, s.Height = 16; })});
-    cases.push_back({"32x16", with([](IconSpec& s) { s.Height = 16; })});
-    cases.push_back({"48x48", with([](IconSpec& s) { s.Width = 48, s.Height = 48; })});
-    cases.push_back({"765 bytes", with([](IconSpec& s) { s.Length = 765; })});
-    cases.push_back({"767 bytes", with([](IconSpec& s) { s.Length = 767; })});
-    cases.push_back({"empty", with([](IconSpec& s) { s.Length = 0; })});
+    cases.push_back({"2 colours", with([](IconFields& s) { s.Colours = 2; })});
+    cases.push_back({"256 colours (count 0)", with([](IconFields& s) { s.Colours = 0; })});
+    cases.push_back({"16x16", with([](IconFields& s) { s.Width = 16, s.Height = 16; })});
+    cases.push_back({"32x16", with([](IconFields& s) { s.Height = 16; })});
+    cases.push_back({"48x48", with([](IconFields& s) { s.Width = 48, s.Height = 48; })});
+    cases.push_back({"765 bytes", with([](IconFields& s) { s.Length = 765; })});
+    cases.push_back({"767 bytes", with([](IconFields& s) { s.Length = 767; })});
+    cases.push_back({"empty", with([](IconFields& s) { s.Length = 0; })});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         Write("X.ICO", IconBytes(c.Spec));
