@@ -190,6 +190,14 @@ std::string ConsoleText() {
     return out;
 }
 
+void pc::RestoreTerminal() {
+    Console& c = Con();
+    // Leave a terminal as we found it: default colours, the prompt on a line of its own. Plain
+    // output (a pipe, a file) keeps exactly what the program wrote.
+    if (!c.Terminal) return;
+    Mirror("\x1b[0m\r\n");
+}
+
 void WriteErrorLine(std::string_view text) {
     Console& c = Con();
     if (c.LineOpen && !c.Terminal) {

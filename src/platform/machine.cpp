@@ -285,6 +285,7 @@ void EndProcess(int code) {
     } else {
         headless::Close();
     }
+    RestoreTerminal();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);

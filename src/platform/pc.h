@@ -84,6 +84,8 @@ void ChargeDrawing(uint64_t pixels);
 void CheckBreak();
 
 void PushKey(uint8_t character, uint8_t scan);
+// Default colours and a fresh line on the terminal, before the process ends.
+void RestoreTerminal();
 
 constexpr uint64_t FrameMicroseconds = 1000000 / 70;
 constexpr uint64_t RetraceMicroseconds = 1400;
