@@ -120,6 +120,30 @@ inline Screen LoadShot(const fs::path& path) {
   return screen;
 }
 
+// Compares a screen with the golden picture tests/<folder>/golden/<name>, reviewed by eye when
+// it changes: GLIMMER_UPDATE_GOLDEN=1 rewrites it from the screen (look at it before you commit).
+inline void ExpectMatchesGolden(const Screen& screen, const std::string& name) {
+  ASSERT_EQ(screen.size(), static_cast<size_t>(platform::ScreenWidth * platform::ScreenHeight));
+  const fs::path golden = fs::path(GLIMMER_TEST_DIR) / "golden" / name;
+  if (std::getenv("GLIMMER_UPDATE_GOLDEN") != nullptr) {
+    std::vector<uint8_t> rgb(screen.size() * 3);
+    for (size_t i = 0; i < screen.size(); ++i) {
+      uint32_t c = platform::EgaPalette[screen[i] & 15];
+      rgb[i * 3] = static_cast<uint8_t>(c >> 16);
+      rgb[i * 3 + 1] = static_cast<uint8_t>(c >> 8);
+      rgb[i * 3 + 2] = static_cast<uint8_t>(c);
+    }
+    ASSERT_TRUE(platform::SavePng(golden.string(), platform::ScreenWidth, platform::ScreenHeight, rgb.data()));
+  }
+  Screen expected = LoadShot(golden);
+  ASSERT_FALSE(expected.empty()) << golden << " is missing; run with GLIMMER_UPDATE_GOLDEN=1";
+  size_t differ = 0, first = 0;
+  for (size_t i = 0; i < screen.size(); ++i)
+    if (screen[i] != expected[i] && differ++ == 0) first = i;
+  EXPECT_EQ(differ, 0u) << name << ": first difference at " << first % platform::ScreenWidth << ","
+                        << first / platform::ScreenWidth;
+}
+
 // The characters of a line of text at (x, y) in the given colour: each 8x8 cell is matched
 // against the font by the pixels that show that colour. '?' marks a cell that is no glyph.
 inline std::string ReadText(const Screen& screen, int x, int y, size_t count, int colour) {

@@ -205,18 +205,7 @@ TEST_F(Exit, CreditsScreenIsTheGoldenPicture) {
   EXPECT_EQ(PixelAt(s, 180, 65), platform::DarkGrey) << "the slant of a tab";
   EXPECT_EQ(PixelAt(s, 200, 70), platform::LightGrey) << "the tab's raised edge cut away";
 
-  const fs::path golden = fs::path(GLIMMER_TEST_DIR) / "golden" / "credits.png";
-  if (std::getenv("GLIMMER_UPDATE_GOLDEN") != nullptr) {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb = platform::ScreenPicture(w, h);
-    ASSERT_TRUE(platform::SavePng(golden.string(), w, h, rgb.data()));
-  }
-  Screen expected = LoadShot(golden);
-  ASSERT_FALSE(expected.empty()) << golden << " is missing; run with GLIMMER_UPDATE_GOLDEN=1";
-  size_t differ = 0, first = 0;
-  for (size_t i = 0; i < s.size(); ++i)
-    if (s[i] != expected[i] && differ++ == 0) first = i;
-  EXPECT_EQ(differ, 0u) << "first difference at " << first % 640 << "," << first / 640;
+  ExpectMatchesGolden(s, "credits.png");
 }
 
 TEST_F(Exit, CreditsPutEachNameLetterByLetterAsIcons) {

@@ -62,21 +62,6 @@ void ExpectSentinel() {
   }
 }
 
-void CompareWithGolden(const Screen& screen, const std::string& name) {
-  const fs::path golden = fs::path(GLIMMER_TEST_DIR) / "golden" / name;
-  if (std::getenv("GLIMMER_UPDATE_GOLDEN") != nullptr) {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb = platform::ScreenPicture(w, h);
-    ASSERT_TRUE(platform::SavePng(golden.string(), w, h, rgb.data()));
-    return;
-  }
-  Screen expected = LoadShot(golden);
-  ASSERT_FALSE(expected.empty()) << golden << " is missing; run with GLIMMER_UPDATE_GOLDEN=1";
-  size_t differ = 0, first = 0;
-  for (size_t i = 0; i < screen.size(); ++i)
-    if (screen[i] != expected[i] && differ++ == 0) first = i;
-  EXPECT_EQ(differ, 0u) << "first difference at " << first % 640 << "," << first / 640;
-}
 
 TEST_F(MainMenu, BuildTablesStartsWithTuneOneAndNoBonusFileKept) {
   screens::CurrentTune = '3';
@@ -93,7 +78,7 @@ TEST_F(MainMenu, BuildTablesStartsWithTuneOneAndNoBonusFileKept) {
 // The golden picture is reviewed by eye whenever it changes (GLIMMER_UPDATE_GOLDEN=1 rewrites it).
 TEST_F(MainMenu, DrawsTheMenuScreenExactly) {
   shell::MouseEnabled = true;
-  CompareWithGolden(PlainMenu(), "main_menu.png");
+  ExpectMatchesGolden(PlainMenu(), "main_menu.png");
 }
 
 TEST_F(MainMenu, HelpLinesFollowTheMouseSetting) {

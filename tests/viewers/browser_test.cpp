@@ -140,14 +140,7 @@ TEST_F(Browser, DrawsTheListScreenExactly) {
   Browse(Sectioned(9, 12), "shot list\nrclick\nwait 1\n");
   Screen s = LoadShot("list.png");
   ASSERT_FALSE(s.empty());
-  const fs::path golden = fs::path(GLIMMER_TEST_DIR) / "golden" / "browser_list.png";
-  if (std::getenv("GLIMMER_UPDATE_GOLDEN") != nullptr) fs::copy_file("list.png", golden, fs::copy_options::overwrite_existing);
-  Screen expected = LoadShot(golden);
-  ASSERT_FALSE(expected.empty()) << golden << " is missing; run with GLIMMER_UPDATE_GOLDEN=1";
-  size_t differ = 0, first = 0;
-  for (size_t i = 0; i < s.size(); ++i)
-    if (s[i] != expected[i] && differ++ == 0) first = i;
-  EXPECT_EQ(differ, 0u) << "first difference at " << first % 640 << "," << first / 640;
+  ExpectMatchesGolden(s, "browser_list.png");
 }
 
 struct KeyCase {

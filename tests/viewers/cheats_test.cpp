@@ -178,14 +178,7 @@ TEST_F(Cheats, ShowsTheBoxOverTheListAndPutsTheListBack) {
   Screen before = LoadShot("before.png"), after = LoadShot("after.png");
   ASSERT_FALSE(before.empty());
   EXPECT_TRUE(before == after) << "the list was not put back as it was";
-  const fs::path golden = fs::path(GLIMMER_TEST_DIR) / "golden" / "message_box.png";
-  if (std::getenv("GLIMMER_UPDATE_GOLDEN") != nullptr) fs::copy_file("box.png", golden, fs::copy_options::overwrite_existing);
-  Screen expected = LoadShot(golden), box = LoadShot("box.png");
-  ASSERT_FALSE(expected.empty()) << golden << " is missing; run with GLIMMER_UPDATE_GOLDEN=1";
-  size_t differ = 0, first = 0;
-  for (size_t i = 0; i < box.size(); ++i)
-    if (box[i] != expected[i] && differ++ == 0) first = i;
-  EXPECT_EQ(differ, 0u) << "first difference at " << first % 640 << "," << first / 640;
+  ExpectMatchesGolden(LoadShot("box.png"), "message_box.png");
 }
 
 // With the printer option a cheat goes to the printer past its byte 2, up to the next cheat.
