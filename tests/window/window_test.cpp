@@ -1,0 +1,185 @@
+// The real window under Xvfb, driven as a user would with xdotool: the window opens at 4:3,
+// clicks land on the right pixels of the 640x350 screen, Ctrl+F5 saves the screen as a PNG with
+// its pixel aspect, and SIGTERM ends the viewer with its content cleaned up. Skipped where Xvfb
+// or xdotool is not installed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "headless_machine.h"
+#include "session_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testmachine::PixelAt;
+using testmachine::Screen;
+
+bool OnPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The output of a command, or "" when it failed.
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        if (pclose(pipe) != 0) return "";
+    }
+    return out;
+}
+
+pid_t Start(const std::vector<std::string>& argv, const fs::path& folder, const std::vector<std::pair<std::string, std::string>>& env) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
+        for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> args;
+        std::vector<std::string> copies = argv;
+        for (std::string& a : copies) args.push_back(a.data());
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+        Folder = fs::temp_directory_path() / ("glimmer-window-" + std::to_string(getpid()));
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        ASSERT_TRUE(session::InstallArchive(Folder)) << "mag.30 is not built";
+        // A display of our own: the first number no other X server holds.
+        int number = 100;
+        while (number < 200 && (fs::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
+                                fs::exists("/tmp/.X11-unix/X" + std::to_string(number))))
+            ++number;
+        Display = ":" + std::to_string(number);
+        Xvfb = Start({"Xvfb", Display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, Folder, {});
+        fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        ASSERT_TRUE(WaitFor([&] { return fs::exists(socket) && waitpid(Xvfb, nullptr, WNOHANG) == 0; }))
+            << "Xvfb did not start on " << Display;
+    }
+    void TearDown() override {
+        if (Viewer > 0) {
+            kill(Viewer, SIGKILL);
+            waitpid(Viewer, nullptr, 0);
+        }
+        if (Xvfb > 0) {
+            kill(Xvfb, SIGTERM);
+            waitpid(Xvfb, nullptr, 0);
+        }
+        std::error_code ignored;
+        fs::remove_all(Folder, ignored);
+    }
+
+    template <typename Test>
+    static bool WaitFor(Test test, int seconds = 30) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (test()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    std::string Xdotool(const std::string& arguments) {
+        return Output("DISPLAY=" + Display + " xdotool " + arguments + " 2>/dev/null");
+    }
+
+    // Ctrl+F5: the viewer saves its screen as the next free GLIMQnnn.PNG in its folder.
+    Screen Screenshot() {
+        auto count = [&] {
+            int n = 0;
+            for (const auto& entry : fs::directory_iterator(Folder)) n += entry.path().filename().string().rfind("GLIMQ", 0) == 0;
+            return n;
+        };
+        int before = count();
+        Xdotool("key --window " + Id + " ctrl+F5");
+        char name[32];
+        std::snprintf(name, sizeof name, "GLIMQ%03d.PNG", before + 1);
+        LastShot = Folder / name;
+        Screen shot;
+        WaitFor([&] { return count() > before && !(shot = testmachine::LoadShot(LastShot)).empty(); }, 10);
+        return shot;
+    }
+
+    // Waits until the screen shows what `test` looks for.
+    template <typename Test>
+    bool ScreenShows(Test test) {
+        return WaitFor([&] {
+            Screen s = Screenshot();
+            return !s.empty() && test(s);
+        });
+    }
+
+    // A click on the screen pixel (x, y), through the window's scaling.
+    void Click(int x, int y) {
+        int wx = (2 * x + 1) * Width / (2 * platform::ScreenWidth);
+        int wy = (2 * y + 1) * Height / (2 * platform::ScreenHeight);
+        Xdotool("mousemove --window " + Id + " " + std::to_string(wx) + " " + std::to_string(wy) + " click 1");
+    }
+
+    fs::path Folder;
+    std::string Display;
+    pid_t Xvfb = -1;
+    pid_t Viewer = -1;
+    std::string Id;
+    int Width = 0, Height = 0;
+    fs::path LastShot;
+};
+
+TEST_F(Window, OpensAtFourToThreeMapsClicksAndEndsOnSigterm) {
+    Viewer = Start({GLIMMER_BINARY, "skip"}, Folder,
+                   {{"DISPLAY", Display}, {"GLIMMER_VIDEO", "window"}, {"GLIMMER_AUDIO", "null"},
+                    {"GLIMMER_CPU", "386-cr0-fixed"}});   // no pause on the title picture
+    ASSERT_TRUE(WaitFor([&] { return !(Id = Xdotool("search --name \"Glimmerquays 30\"")).empty(); }));
+    Id = Id.substr(0, Id.find('\n'));
+    std::string geometry = Xdotool("getwindowgeometry --shell " + Id);
+    std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &Width);
+    std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &Height);
+    // About three quarters of the desktop's height, at 4:3.
+    EXPECT_NEAR(Height, 768, 2);
+    EXPECT_NEAR(Width * 3, Height * 4, 4);
+
+    // The introduction card waits with its prompt button.
+    ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+    std::string png = session::ReadFileText(LastShot);
+    EXPECT_NE(png.find("pHYs"), std::string::npos) << "the screenshot carries the pixel aspect";
+
+    Click(320, 332);   // the prompt: on to the main menu
+    ASSERT_TRUE(ScreenShows([](const Screen& s) {
+        return PixelAt(s, 74, 99) == platform::Black && PixelAt(s, 349, 139) == platform::Black;
+    })) << "no main menu";
+    Click(351, 141);   // one pixel inside K's button: the strict hit test must take it
+    ASSERT_TRUE(ScreenShows([](const Screen& s) {
+        return PixelAt(s, 45, 70) == platform::White && PixelAt(s, 570, 100) == platform::White;
+    })) << "the click did not open The Charts";
+
+    kill(Viewer, SIGTERM);
+    int status = 0;
+    ASSERT_TRUE(WaitFor([&] { return waitpid(Viewer, &status, WNOHANG) == Viewer; }, 20))
+        << "the viewer did not end on SIGTERM";
+    Viewer = -1;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    for (const auto& entry : fs::directory_iterator(Folder)) {
+        std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "mag.30" || name.rfind("GLIMQ", 0) == 0) << name << " was left behind";
+    }
+}
+
+}  // namespace
