@@ -42,7 +42,6 @@ public:
     void Clear() { Length = 0; }
     size_t Size() const { return Length; }
     bool Empty() const { return Length == 0; }
-    static constexpr size_t MaxSize() { return Capacity; }
     char operator[](size_t i) const { return Chars[i]; }
     char& operator[](size_t i) { return Chars[i]; }
     std::string_view View() const { return std::string_view(Chars.data(), Length); }
