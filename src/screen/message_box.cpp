@@ -5,6 +5,7 @@
 #include "screen/screen.h"
 #include "shell/shell.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -39,12 +40,18 @@ void ShowMessageBox(int16_t x, int16_t y, int16_t lineCount, std::string_view ti
     const int b = y + 12 * lineCount;
     const int right = x + w;
 
-    // What lies on the screen outside it is neither saved nor put back.
-    const int saveX = x - SavedMargin, saveY = y - SavedMargin;
-    size_t size = ImageSize(saveX, saveY, right + SavedMargin, b + SavedMargin);
+    // The background: 40 pixels around the box, widened to anything the box draws beyond that
+    // (the close button left of a narrow box, a title or a line longer than the first), so that
+    // closing the box leaves no mark. What lies off the screen is neither saved nor put back.
+    const int charWidth = 8 * GetTextSize();
+    const int saveX = std::min(x - SavedMargin, right - 102), saveY = y - SavedMargin;
+    int saveRight = std::max(right + SavedMargin, x + charWidth * static_cast<int>(title.size()) - 1);
+    for (const auto& line : text)
+        saveRight = std::max(saveRight, x + 5 + charWidth * static_cast<int>(line.Size()) - 1);
+    size_t size = ImageSize(saveX, saveY, saveRight, b + SavedMargin);
     std::unique_ptr<uint8_t[]> saved(new (std::nothrow) uint8_t[size]);
     if (!saved) shell::StopOutOfMemory();
-    GetImage(saveX, saveY, right + SavedMargin, b + SavedMargin, saved.get());
+    GetImage(saveX, saveY, saveRight, b + SavedMargin, saved.get());
 
     DrawRaisedBox(x - 23, y - 23, right + 23, b + 23, false);
     DrawSunkenBox(x - 20, y - 20, right + 20, b + 20);

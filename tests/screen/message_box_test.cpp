@@ -171,6 +171,13 @@ TEST_F(MessageBox, PutsBackWhatItCoveredByteForByte) {
       BoxOf(50, 100, 3, std::string(62, 'R')),           // saved rectangle past the right edge
       BoxOf(100, 290, 3, std::string(70, 'W')),          // past the right and the bottom edges
       BoxOf(20, 20, 1, "Top left"),                      // past the left and the top edges
+      BoxOf(150, 100, 2, "Hi"),                          // close button left of the margin
+      [] {                                               // title and a line past the box
+        Box b = BoxOf(150, 100, 3, "Short");
+        b.Title = std::string(40, 'T');
+        b.Lines[1] = std::string(50, 'M');
+        return b;
+      }(),
   };
   for (const Box& box : cases) {
     SCOPED_TRACE(box.Lines[0]);
