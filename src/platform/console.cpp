@@ -63,7 +63,9 @@ void AppendUtf8(std::string& out, uint8_t c) {
 
 // The window shows the text screen in mode 3; any change to it is a change of the picture.
 void Changed() {
-    if (pc::Pc().Mode == TextMode) pc::MarkAllDirty();
+    if (pc::Pc().Mode != TextMode) return;
+    pc::MarkAllDirty();
+    pc::HostRefresh();
 }
 
 void Mirror(const std::string& text) {

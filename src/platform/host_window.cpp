@@ -451,6 +451,8 @@ void Idle() {
 
 uint64_t Now() { return Micros(); }
 
+void Refresh() { TakeInput(); }
+
 void SleepUntil(uint64_t microseconds) {
     for (;;) {
         PresentIfDue();

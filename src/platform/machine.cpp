@@ -43,6 +43,10 @@ void HostTakeInput() {
     CheckBreak();
 }
 
+void HostRefresh() {
+    if (Host == HostKind::Window) window::Refresh();
+}
+
 void HostIdle() {
     if (Host == HostKind::Window) {
         window::Idle();

@@ -82,6 +82,9 @@ void HostSleepUntil(uint64_t microseconds);
 void ChargeDrawing(uint64_t pixels);
 // Runs the break handler when the user asked to close; called from polls.
 void CheckBreak();
+// Lets the window show what the program wrote where it does not poll (start-up, the ASCII
+// copy): the host takes its events and shows a changed screen at the next frame.
+void HostRefresh();
 
 void PushKey(uint8_t character, uint8_t scan);
 // Default colours and a fresh line on the terminal, before the process ends.
@@ -109,6 +112,7 @@ void Idle();
 uint64_t Now();
 void SleepUntil(uint64_t microseconds);
 void Charge(uint64_t microseconds);
+void Refresh();
 void Close();
 bool StartAudio(AudioRenderer renderer, int rate);
 void StopAudio();

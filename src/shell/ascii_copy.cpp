@@ -47,8 +47,9 @@ constexpr std::string_view EditorLine = "              Editor                   
 constexpr std::string_view NamesLine = "           Tallowhythern                  Vexmorlund";
 constexpr std::string_view LastLine = "Interface written by Vexmorlund";
 
-// The copy is written through a buffer of its own; each flush is a checked DOS write, so a full
-// disk stops the program with the file error and leaves what was written so far.
+// The copy is written through a buffer of its own, handed to DOS at every line end: a checked
+// write, so a full disk stops the program with the file error, and a document that cannot be
+// opened or read stops it with the copy on disk up to its last whole line.
 platform::FileHandle CopyHandle = platform::NoFile;
 std::array<char, 4096> CopyBuffer{};
 size_t CopyFilled = 0;
@@ -65,6 +66,7 @@ void FlushCopy() {
 void WriteCopy(char c) {
     if (CopyFilled == CopyBuffer.size()) FlushCopy();
     CopyBuffer[CopyFilled++] = c;
+    if (c == '\n') FlushCopy();
 }
 
 void WriteCopy(std::string_view text) {

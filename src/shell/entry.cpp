@@ -6,7 +6,6 @@
 #include "screens/screens.h"
 #include "shell/shell.h"
 
-#include <cstdio>
 #include <new>
 
 namespace shell {
@@ -16,7 +15,11 @@ void StopWithFileError(int error) {
     platform::EndProcess(error);
 }
 
-void StopOutOfMemory() { StopWithFileError(platform::dos::OutOfMemory); }
+// With the heap used up the message must not need the heap: a fixed text.
+void StopOutOfMemory() {
+    platform::WriteErrorLine("Runtime error 203");
+    platform::EndProcess(platform::dos::OutOfMemory);
+}
 
 void ForcedEnd() {
     media::StopModule();
@@ -29,8 +32,9 @@ void RunViewer(int argc, char** argv) {
     std::string error;
     platform::MachineSettings settings = platform::ReadMachineSettings(error);
     if (!error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::_Exit(2);
+        // A machine the environment describes wrongly: not one of the program's own stops.
+        platform::WriteErrorLine(error);
+        platform::EndProcess(2);
     }
     platform::StartMachine(settings);
     platform::SetBreakHandler(ForcedEnd);

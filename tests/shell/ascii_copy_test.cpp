@@ -278,6 +278,15 @@ TEST_F(AsciiCopy, AFileErrorStopsTheCopyAndLeavesTheContent) {
     if (what == "read-only copy") {
       EXPECT_EQ(ReadBytes("ZUZ30.DOC"), "old copy");
     }
+    if (what == "missing document") {
+      // Sections 1 to 4 (3,000 characters, their line end and the extra empty line, then the
+      // separator each) are on disk before the fifth document is found missing.
+      const std::string copy = CopyText();
+      size_t separators = 0;
+      for (size_t at = copy.find(std::string(61, '\xC4')); at != std::string::npos; at = copy.find(std::string(61, '\xC4'), at + 1)) ++separators;
+      EXPECT_EQ(separators, 4u) << "the copy stays as far as it was written";
+      EXPECT_EQ(copy.substr(copy.size() - 2), "\r\n");
+    }
     if (what == "full disk") {
       EXPECT_EQ(fs::file_size("ZUZ30.DOC"), 10000u) << "the copy stays as far as it was written";
       EXPECT_EQ(CopyText().substr(0, 2), "\r\n");
