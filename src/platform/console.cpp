@@ -206,6 +206,7 @@ void WriteErrorLine(std::string_view text) {
         Mirror("\n");
         c.LineOpen = false;
     }
+    pc::Pc().LastError = std::string(text);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -473,8 +474,35 @@ void Charge(uint64_t microseconds) {
     if (PaceClock > now + 2000) SleepUntil(PaceClock);
 }
 
+// A program that ends on the text screen (an error at start-up, the next issue's preview) or
+// with an error leaves its last words where the user can read them: the window stays, the
+// error in its title, until a key, a click or its close, or half a minute. An end the user
+// forced closes at once.
+namespace {
+void LingerOnTextScreen() {
+    const State& s = Pc();
+    if (Window == nullptr || s.Breaking || (s.Mode != TextMode && s.LastError.empty())) return;
+    LayoutChanged = true;
+    Present();
+    std::string title = "Glimmerquays 30 - ";
+    if (!s.LastError.empty()) title += s.LastError + " - ";
+    SDL_SetWindowTitle(Window, (title + "press any key to close").c_str());
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until && !SignalPending()) {
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, 100)) continue;
+        if (e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) break;
+        if (e.type == SDL_WINDOWEVENT) {
+            LayoutChanged = true;
+            Present();
+        }
+    }
+}
+}  // namespace
+
 void Close() {
     StopAudio();
+    LingerOnTextScreen();
     if (Window != nullptr) SDL_DestroyWindow(Window);
     Window = nullptr;
     SDL_Quit();

@@ -84,6 +84,7 @@ void CheckBreak() {
     if (!s.BreakRequested) return;
     s.BreakRequested = false;
     SignalArrived = false;
+    s.Breaking = true;
     if (s.OnBreak != nullptr) {
         BreakHandler handler = s.OnBreak;
         s.OnBreak = nullptr;  // a second close while the handler runs does not re-enter it
@@ -91,6 +92,8 @@ void CheckBreak() {
     }
     EndProcess(1);
 }
+
+bool SignalPending() { return SignalArrived; }
 
 void PushKey(uint8_t character, uint8_t scan) {
     State& s = Pc();

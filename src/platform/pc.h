@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
 
 namespace platform::pc {
@@ -46,6 +47,8 @@ struct State {
     uint8_t LastRetraceRead = 0xFF;
     BreakHandler OnBreak = nullptr;
     bool BreakRequested = false;
+    bool Breaking = false;       // the break handler runs: the end the user forced
+    std::string LastError;       // the last line written to standard error
 };
 
 State& Pc();
@@ -82,6 +85,8 @@ void HostSleepUntil(uint64_t microseconds);
 void ChargeDrawing(uint64_t pixels);
 // Runs the break handler when the user asked to close; called from polls.
 void CheckBreak();
+// A SIGINT or SIGTERM arrived and was not yet handled.
+bool SignalPending();
 // Lets the window show what the program wrote where it does not poll (start-up, the ASCII
 // copy): the host takes its events and shows a changed screen at the next frame.
 void HostRefresh();
