@@ -123,7 +123,16 @@ std::string BoxLine(char left, char fill, char right) {
 
 // The box on the console, from the cursor's row; the texts go to rows 3, 5 and 6, which are the
 // box's blank lines when it starts on row 2. Gives back the progress and section columns.
-void DrawProgressBox(int& progressColumn, int& sectionColumn) {
+// Where the progress squares and the section field are on the console.
+struct ProgressPlace {
+    int ProgressColumn = 0, ProgressRow = 0;
+    int SectionColumn = 0, SectionRow = 0;
+};
+
+// The texts go on the box's first blank line and the two under its middle rule: rows 3, 5 and 6
+// when the box starts on row 2, as it does after option "c"; below the no-EGA/VGA notice the
+// box starts lower, and the texts follow it instead of overwriting the notice.
+ProgressPlace DrawProgressBox() {
     const std::string blankLine = BoxLine(static_cast<char>(179), ' ', static_cast<char>(179));
     platform::ConsoleWriteLine(BoxLine(static_cast<char>(218), Rule, static_cast<char>(191)));
     platform::ConsoleWriteLine(blankLine);
@@ -131,35 +140,40 @@ void DrawProgressBox(int& progressColumn, int& sectionColumn) {
     platform::ConsoleWriteLine(blankLine);
     platform::ConsoleWriteLine(blankLine);
     platform::ConsoleWriteLine(BoxLine(static_cast<char>(192), Rule, static_cast<char>(217)));
+    const int top = platform::ConsoleRow() - 6;  // also after the console scrolled
 
-    platform::ConsoleGotoXY(3, 3);
+    ProgressPlace place;
+    platform::ConsoleGotoXY(3, top + 1);
     platform::ConsoleWrite("Creating ");
     platform::ConsoleWrite("ZUZ30");
     platform::ConsoleWrite(".DOC, please wait");
 
-    platform::ConsoleGotoXY(3, 5);
+    place.ProgressRow = top + 3;
+    platform::ConsoleGotoXY(3, place.ProgressRow);
     platform::ConsoleWrite("Progress:");
-    progressColumn = platform::ConsoleColumn();
+    place.ProgressColumn = platform::ConsoleColumn();
     platform::ConsoleTextColour(platform::DarkGrey);
     platform::ConsoleWrite(std::string(CopySections.size(), Square));
     platform::ConsoleTextColour(platform::LightGrey);
 
-    platform::ConsoleGotoXY(3, 6);
+    place.SectionRow = top + 4;
+    platform::ConsoleGotoXY(3, place.SectionRow);
     platform::ConsoleWrite("Section:");
-    sectionColumn = platform::ConsoleColumn() + 1;
+    place.SectionColumn = platform::ConsoleColumn() + 1;
     platform::ConsoleTextColour(platform::LightGreen);
-    platform::ConsoleGotoXY(sectionColumn, 6);
+    platform::ConsoleGotoXY(place.SectionColumn, place.SectionRow);
     platform::ConsoleWrite("Header");
+    return place;
 }
 
 // The heading in a field of 20, always followed by at least one blank.
-void ShowSectionProgress(size_t i, int progressColumn, int sectionColumn) {
+void ShowSectionProgress(size_t i, const ProgressPlace& place) {
     platform::ConsoleTextColour(platform::LightGreen);
-    platform::ConsoleGotoXY(progressColumn + static_cast<int>(i), 5);
+    platform::ConsoleGotoXY(place.ProgressColumn + static_cast<int>(i), place.ProgressRow);
     platform::ConsoleWrite(std::string(1, Square));
     std::string field(CopySections[i].Heading);
     field += std::string(field.size() < HeadingField ? HeadingField - field.size() : 1, ' ');
-    platform::ConsoleGotoXY(sectionColumn, 6);
+    platform::ConsoleGotoXY(place.SectionColumn, place.SectionRow);
     platform::ConsoleWrite(field);
 }
 
@@ -167,13 +181,12 @@ void ShowSectionProgress(size_t i, int progressColumn, int sectionColumn) {
 
 void WriteAsciiCopy() {
     CopyFilled = 0;
-    int progressColumn = 0, sectionColumn = 0;
-    DrawProgressBox(progressColumn, sectionColumn);
+    const ProgressPlace place = DrawProgressBox();
 
     CheckFile(platform::CreateFile(CopyName, CopyHandle));
     WriteHeader();
     for (size_t i = 0; i < CopySections.size(); ++i) {
-        ShowSectionProgress(i, progressColumn, sectionColumn);
+        ShowSectionProgress(i, place);
         CopyDocument(CopySections[i].Document);
     }
     WriteCopyLine(LastLine);
