@@ -120,6 +120,21 @@ inline Screen LoadShot(const fs::path& path) {
   return screen;
 }
 
+// Pixels of (x1, y1)-(x2, y2) where two screens differ; SIZE_MAX when either is missing.
+inline size_t RegionDifferences(const Screen& a, const Screen& b, int x1, int y1, int x2, int y2) {
+  if (a.empty() || b.empty()) return SIZE_MAX;
+  size_t differ = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) differ += PixelAt(a, x, y) != PixelAt(b, x, y);
+  return differ;
+}
+
+// The same over the content area (42,60)-(601,341): the heading band and the level meters
+// outside it change with the intro and the music.
+inline size_t ContentAreaDifferences(const Screen& a, const Screen& b) {
+  return RegionDifferences(a, b, 42, 60, 601, 341);
+}
+
 // Compares a screen with the golden picture tests/<folder>/golden/<name>, reviewed by eye when
 // it changes: GLIMMER_UPDATE_GOLDEN=1 rewrites it from the screen (look at it before you commit).
 inline void ExpectMatchesGolden(const Screen& screen, const std::string& name) {

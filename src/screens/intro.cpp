@@ -52,9 +52,12 @@ void RunIntro() {
 
     screen::DrawMagazineHeading();
 
-    LoadShortText("intro30.doc");
-    DrawShortText(45, 70);
+    ShowShortTextCard("intro30.doc");
+}
 
+void ShowShortTextCard(std::string_view fileName) {
+    LoadShortText(fileName);
+    DrawShortText(45, 70);
     int16_t x = 0, y = 0;
     uint8_t key = 0;
     screen::WaitForInput(1, true, x, y, key);

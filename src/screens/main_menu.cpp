@@ -81,11 +81,7 @@ int SectionAt(int16_t x, int16_t y) {
 
 void ShowEditorsNotes() {
     screen::WipeContentArea();
-    LoadShortText("endtro30.doc");
-    DrawShortText(45, 70);
-    int16_t x = 0, y = 0;
-    uint8_t key = 0;
-    screen::WaitForInput(1, true, x, y, key);
+    ShowShortTextCard("endtro30.doc");
 }
 
 void OpenArticle(std::string_view fileName) {

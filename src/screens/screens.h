@@ -48,6 +48,9 @@ inline int16_t ShortLineCount = 0;
 void RunIntro();
 void LoadShortText(std::string_view fileName);
 void DrawShortText(int16_t x, int16_t y);
+// A card at (45, 70) until the user answers the continue prompt; the content area is wiped
+// after (the intro's introduction and the editor's notes).
+void ShowShortTextCard(std::string_view fileName);
 
 // ---------------------------------------------------------------------------------------------
 // Exit, credits and sound configuration

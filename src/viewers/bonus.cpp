@@ -53,11 +53,7 @@ void ShowBonusEntry(int entry) {
     ReopenDocFile();
     // The search runs to the end of the document: a later entry of the same name opens again.
     // Each description starts on empty lines, so a second box shows its own text.
-    while (!AtDocEnd()) {
-        if (ReadDocChar() != EntryByte) continue;
-        FixedString<50> name;
-        ReadMarkerLine(name);
-        if (name != wanted) continue;
+    while (FindNamedLine([](uint8_t c) { return c == EntryByte; }, wanted)) {
         if (shell::PrintToPrinter) {
             // A printed entry is not handed over: its file is not kept.
             PrintNameLine(wanted);

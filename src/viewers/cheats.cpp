@@ -158,11 +158,7 @@ void ShowCheat(int entry) {
     std::array<FixedString<85>, MaxCheatLines + 1> cheatLines;  // 1 to 50
     int count = 1;
     ReopenDocFile();
-    do {
-        if (ReadDocChar() != CheatByte) continue;
-        FixedString<50> name;
-        ReadMarkerLine(name);
-        if (name != wanted) continue;
+    while (FindNamedLine([](uint8_t c) { return c == CheatByte; }, wanted)) {
         if (shell::PrintToPrinter) {
             PrintNameLine(wanted);
             PrintSection();
@@ -182,7 +178,7 @@ void ShowCheat(int entry) {
             for (size_t k = 0; k < lines.size(); ++k) lines[k] = cheatLines[k + 1].Str();
             screen::ShowMessageBox(50, 50, static_cast<int16_t>(count), wanted, lines);
         }
-    } while (!AtDocEnd());
+    }
 }
 
 }  // namespace viewers

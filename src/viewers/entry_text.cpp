@@ -17,22 +17,6 @@ constexpr int PageLength = 22;
 
 bool IsEntryMarker(uint8_t c) { return c == EntryMarker || c == EntryByte; }
 
-// Moves DocFile past the entry line that bears the name; false when the document ends first.
-// Names are compared in full (up to 50 characters), so an entry line longer than the 40 that
-// the list keeps never matches.
-bool FindEntry(std::string_view name) {
-    for (;;) {
-        uint8_t c = 0;
-        do {
-            if (AtDocEnd()) return false;
-            c = ReadDocChar();
-        } while (!IsEntryMarker(c));
-        FixedString<50> found;
-        ReadMarkerLine(found);
-        if (found == name) return true;
-    }
-}
-
 // The body up to the next entry marker, which is consumed, or the end of the document.
 // Unlike an article it has no title line: it is loaded from line 1.
 void LoadEntryBody() {
@@ -105,7 +89,7 @@ void ShowEntryText(int entry) {
     for (auto& line : PageLines) line.Clear();
     ReopenDocFile();
     std::string_view name = EntryNames[static_cast<size_t>(entry)];
-    if (FindEntry(name)) {
+    if (FindNamedLine(IsEntryMarker, name)) {
         if (shell::PrintToPrinter) {
             PrintNameLine(name);
             PrintSection();

@@ -94,6 +94,21 @@ void ReadMarkerLine(FixedString<N>& text) {
     } while (!AtDocLineEnd());
 }
 
+// Reads on in DocFile to the next line of a marker (a byte isMarker accepts) whose name, its
+// kept bytes up to 50, is exactly `name`, and stops right after that line; false when the
+// document ends first. Names are compared in full, so an entry line longer than the 40
+// characters the lists keep never matches its cut name.
+template <typename IsMarker>
+bool FindNamedLine(IsMarker isMarker, std::string_view name) {
+    while (!AtDocEnd()) {
+        if (!isMarker(ReadDocChar())) continue;
+        FixedString<50> found;
+        ReadMarkerLine(found);
+        if (found == name) return true;
+    }
+    return false;
+}
+
 // The header pass over DocFile: every "[" starts a header line, read into headers 1, 2, ...
 // until all N - 1 are filled or the document ends; later "[" bytes are plain text.
 template <size_t N>

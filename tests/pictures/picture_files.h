@@ -9,16 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "shell/shell.h"
+
 namespace picturetest {
 
+// The pictures, as the viewer names them.
 inline const std::vector<std::string>& PictureNames() {
-  static const std::vector<std::string> Names = {
-      "bstone1.pcx", "bstone2.pcx", "bstone3.pcx", "bstone4.pcx", "metlace1.pcx", "metlace2.pcx",
-      "nukem1.pcx",  "nukem2.pcx",  "nukem3.pcx",  "sam&max1.pcx", "sam&max2.pcx", "lolly01.pcx",
-      "lolly02.pcx", "lolly03.pcx", "e2m1.pcx",    "e2m2.pcx",    "e2m3.pcx",     "e2m4.pcx",
-      "e2m5.pcx",    "e2m6.pcx",    "e2m7.pcx",    "e2m8.pcx",    "e2m9.pcx",     "e3m1.pcx",
-      "e3m2.pcx",    "e3m3.pcx",    "e3m4.pcx",    "e3m5.pcx",    "e3m6.pcx",     "e3m7.pcx",
-      "e3m8.pcx",    "e3m9.pcx",    "intro.pcx"};
+  static const std::vector<std::string> Names(shell::PcxFiles.begin(), shell::PcxFiles.end());
   return Names;
 }
 

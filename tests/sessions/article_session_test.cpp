@@ -16,16 +16,6 @@ using namespace testmachine;
 
 const fs::path ContentDir = GLIMMER_CONTENT_DIR;
 
-// The content area of a screen against the golden menu: the heading band and the level meters
-// outside it change with the intro and the music.
-size_t ContentAreaDifferences(const Screen& shot, const Screen& golden) {
-  if (shot.empty() || golden.empty()) return SIZE_MAX;
-  size_t differ = 0;
-  for (int y = 60; y <= 341; ++y)
-    for (int x = 42; x <= 601; ++x) differ += PixelAt(shot, x, y) != PixelAt(golden, x, y);
-  return differ;
-}
-
 std::string Indicator(int page, int total) {
   char text[8];
   std::snprintf(text, sizeof text, "%2d\\%2d", page % 100, total % 100);

@@ -15,16 +15,6 @@ using namespace testmachine;
 
 const fs::path ContentDir = GLIMMER_CONTENT_DIR;
 
-// The content area of two screens (against the golden menu, or a list against itself): the
-// level meters outside it move with the music.
-size_t ContentDifferences(const Screen& shot, const Screen& golden) {
-  if (shot.empty() || golden.empty()) return SIZE_MAX;
-  size_t differ = 0;
-  for (int y = 60; y <= 341; ++y)
-    for (int x = 42; x <= 601; ++x) differ += PixelAt(shot, x, y) != PixelAt(golden, x, y);
-  return differ;
-}
-
 // What a document's first marker line names, read as the viewers read it: the kept bytes after
 // the marker up to the line end, cut at 40. `markers` are the bytes that start an entry.
 std::string FirstName(const std::string& doc, std::string_view markers) {
@@ -76,7 +66,7 @@ TEST_F(BrowserSession, SectionsAToIOpenAndReturnToTheMenu) {
   const Screen golden =
       LoadShot(fs::path(GLIMMER_TEST_DIR) / ".." / "screens" / "golden" / "main_menu.png");
   ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(ContentDifferences(LoadShot("menu.png"), golden), 0u);
+  EXPECT_EQ(ContentAreaDifferences(LoadShot("menu.png"), golden), 0u);
 
   // Every list: its heading and first entry button, and a fresh menu after it.
   const Section lists[] = {{'b', "ahint30.doc", "b_list"},  {'c', "solut30.doc", "c_list"},
@@ -92,7 +82,7 @@ TEST_F(BrowserSession, SectionsAToIOpenAndReturnToTheMenu) {
     const int h = static_cast<int>(heading.size()) / 2;
     EXPECT_EQ(ReadSizedText(list, 322 - 18 * h, 68, heading.size(), platform::LightGreen, 2), heading);
     EXPECT_EQ(ReadText(list, 75, 179, first.size(), platform::White), first);
-    EXPECT_EQ(ContentDifferences(LoadShot(std::string("menu_") + s.Letter + ".png"), golden), 0u)
+    EXPECT_EQ(ContentAreaDifferences(LoadShot(std::string("menu_") + s.Letter + ".png"), golden), 0u)
         << "the menu is not drawn afresh";
   }
 
@@ -102,13 +92,13 @@ TEST_F(BrowserSession, SectionsAToIOpenAndReturnToTheMenu) {
   Screen cheatList = LoadShot("a_list.png"), box = LoadShot("a_cheat.png");
   EXPECT_EQ(ReadText(cheatList, 50, 139, cheat.size(), platform::White), cheat);
   EXPECT_EQ(ReadText(box, 50, 38, cheat.size(), platform::White), cheat) << "the cheat's box";
-  EXPECT_EQ(ContentDifferences(LoadShot("a_closed.png"), cheatList), 0u) << "the box did not put the list back";
-  EXPECT_EQ(ContentDifferences(LoadShot("menu_a.png"), golden), 0u);
+  EXPECT_EQ(ContentAreaDifferences(LoadShot("a_closed.png"), cheatList), 0u) << "the box did not put the list back";
+  EXPECT_EQ(ContentAreaDifferences(LoadShot("menu_a.png"), golden), 0u);
 
   // B: entry 1 as text under its name, then the list again.
   const std::string entry = FirstName(ReadBytes(ContentDir / "ahint30.doc"), "{\x01");
   EXPECT_EQ(ReadText(LoadShot("b_entry.png"), 50, 74, entry.size(), platform::White), entry);
-  EXPECT_EQ(ContentDifferences(LoadShot("b_back.png"), LoadShot("b_list.png")), 0u) << "the list is drawn afresh";
+  EXPECT_EQ(ContentAreaDifferences(LoadShot("b_back.png"), LoadShot("b_list.png")), 0u) << "the list is drawn afresh";
 
   // G: the two pictures of the second group in the picture mode, then the list.
   EXPECT_TRUE(IsPictureShot("g_picture1.png"));

@@ -15,15 +15,6 @@ namespace {
 
 using namespace testmachine;
 
-// Pixels of (x1, y1)-(x2, y2) where two screens differ.
-size_t Differences(const Screen& a, const Screen& b, int x1, int y1, int x2, int y2) {
-  if (a.empty() || b.empty()) return SIZE_MAX;
-  size_t differ = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) differ += PixelAt(a, x, y) != PixelAt(b, x, y);
-  return differ;
-}
-
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -63,9 +54,9 @@ TEST_P(FullSession, FromTheFirstStartToTheConfirmedExit) {
   // The menu as the golden picture has it, and exactly so again after the exit was declined.
   const Screen golden = LoadShot(fs::path(GLIMMER_TEST_DIR) / ".." / "screens" / "golden" / "main_menu.png");
   Screen menu = LoadShot("menu.png");
-  EXPECT_EQ(Differences(menu, golden, 42, 60, 601, 341), 0u);
+  EXPECT_EQ(RegionDifferences(menu, golden, 42, 60, 601, 341), 0u);
   EXPECT_EQ(ReadText(LoadShot("question.png"), 227, 148, 26, platform::White), "Do you want to quit (y/n)?");
-  EXPECT_EQ(Differences(LoadShot("menu_again.png"), menu, 30, 0, 605, 349), 0u)
+  EXPECT_EQ(RegionDifferences(LoadShot("menu_again.png"), menu, 30, 0, 605, 349), 0u)
       << "no leaves the menu exactly as it was";
 
   // The sound configuration: the first tune pressed, then tune 3 from its first position.
@@ -88,7 +79,7 @@ TEST_P(FullSession, FromTheFirstStartToTheConfirmedExit) {
   EXPECT_EQ(credits.empty(), skip);
   if (!skip) {
     const Screen goldenCredits = LoadShot(fs::path(GLIMMER_TEST_DIR) / ".." / "screens" / "golden" / "credits.png");
-    EXPECT_EQ(Differences(credits, goldenCredits, 42, 60, 601, 320), 0u);
+    EXPECT_EQ(RegionDifferences(credits, goldenCredits, 42, 60, 601, 320), 0u);
   }
 
   // The text screen after the end: the next issue alone, with no line end after its last line.
