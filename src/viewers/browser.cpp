@@ -76,15 +76,8 @@ void MoveSelection(int& selected, int to) {
 void ReopenDocFile() { OpenDocFile(DocName); }
 
 void BrowseEntries(std::string_view fileName, int mode) {
-    for (auto& header : HeaderLines) header.Clear();
-    for (auto& name : EntryNames) name.Clear();
     int selected = 1;
-    screen::ShowSearchingNotice();
-    EntryCount = 0;
-    DocName = fileName;
-    OpenDocFile(DocName);
-    ReadHeaderLines(HeaderLines);
-    ReopenDocFile();
+    OpenListDocument(fileName, HeaderLines);
     ReadEntryNames();
     DrawEntryList();
 

@@ -96,15 +96,8 @@ void MoveSelection(int& selected, int to) {
 }  // namespace
 
 void ShowCheats(std::string_view fileName) {
-    for (auto& header : CheatHeaderLines) header.Clear();
-    for (auto& name : EntryNames) name.Clear();
     int selected = 1;
-    screen::ShowSearchingNotice();
-    EntryCount = 0;
-    DocName = fileName;
-    OpenDocFile(DocName);
-    ReadHeaderLines(CheatHeaderLines);
-    ReopenDocFile();
+    OpenListDocument(fileName, CheatHeaderLines);
     ReadCheatNames();
     // Drawn once: the message boxes put back what they cover.
     DrawCheatList();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "screen/screen.h"
 
 #include <array>
 #include <cstdint>
@@ -117,6 +118,21 @@ void ReadHeaderLines(std::array<FixedString<255>, N>& headers) {
     do {
         if (ReadDocChar() == '[') ReadMarkerLine(headers[++h]);
     } while (!AtDocEnd() && h + 1 < N);
+}
+
+// The loading both list screens begin with, under the searching notice: headers and names
+// emptied, the document opened as DocFile, its header lines read, and the file reopened at its
+// first byte for the pass over the entry (or cheat) lines that the caller makes.
+template <size_t N>
+void OpenListDocument(std::string_view fileName, std::array<FixedString<255>, N>& headers) {
+    for (auto& header : headers) header.Clear();
+    for (auto& name : EntryNames) name.Clear();
+    screen::ShowSearchingNotice();
+    EntryCount = 0;
+    DocName = fileName;
+    OpenDocFile(DocName);
+    ReadHeaderLines(headers);
+    ReopenDocFile();
 }
 
 void BrowseEntries(std::string_view fileName, int mode);
