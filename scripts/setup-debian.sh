@@ -3,6 +3,11 @@
 set -eu
 packages="build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev unzip arj tecnoballz-data xvfb xdotool"
+# `setup-debian.sh web`: also the browser edition's compiler, browser and Node's package tool.
+if [ "${1:-}" = web ]; then
+  packages="$packages emscripten chromium"
+  command -v npm >/dev/null || packages="$packages npm"
+fi
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -271,6 +271,9 @@ std::string GetEnvironment(std::string_view name) {
 // The DOS command tail carried over to a POSIX shell: "/C" runs the command that follows, "nul"
 // is the null device, and a program named by a DOS name in the current directory runs from it.
 int RunCommandInterpreter(std::string_view tail) {
+#ifdef __EMSCRIPTEN__
+    return RunInPage(tail);
+#endif
     std::string shell = GetEnvironment("COMSPEC");
     if (shell.empty()) shell = "/bin/sh";
     std::vector<std::string> words;

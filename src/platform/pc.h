@@ -133,6 +133,9 @@ struct PictureRect {
 bool MoveMouseInPicture(int x, int y, const PictureRect& picture);
 // A button (bit 0 left, bit 1 right) pressed or released as a driver sees it.
 void PressMouseButton(int bit, bool down);
+// Ctrl+F5: the screen without the pointer as GLIMQnnn.PNG (the first free number) in the
+// current folder, with its pixel aspect at 4:3.
+void SaveScreenshot();
 
 constexpr uint64_t FrameMicroseconds = 1000000 / 70;
 constexpr uint64_t RetraceMicroseconds = 1400;
@@ -163,6 +166,10 @@ void StopAudio();
 void LockAudio();
 void UnlockAudio();
 }  // namespace window
+
+// The browser edition: runs the DOS program a command tail names inside the page, as it cannot
+// start processes; returns its exit status, -1 when it cannot be run.
+int RunInPage(std::string_view tail);
 
 // Audio rendered at virtual time (headless) or on a thread of our own (window with null audio).
 void RenderAudioUntil(uint64_t microseconds);
