@@ -8,9 +8,13 @@ set -eu
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh web
 export NODE_PATH=/usr/share/nodejs   # emscripten's JavaScript optimizer needs Debian's modules
-native=${GLIMMER_NATIVE_PRESET:-release}
-cmake --preset "$native" >/dev/null
-cmake --build --preset "$native" --target content
+archive=${GLIMMER_ARCHIVE:-}
+if [ -z "$archive" ]; then
+  native=${GLIMMER_NATIVE_PRESET:-release}
+  cmake --preset "$native" >/dev/null
+  cmake --build --preset "$native" --target content
+  archive=build/$native/run/mag.30
+fi
 
 vendor=$(cd .. && pwd)/shared/vendor
 sources=""
@@ -20,7 +24,7 @@ sources=""
 cmake --preset web $sources >/dev/null
 rm -rf build/web/site
 cmake --build --preset web
-cp "build/$native/run/mag.30" build/web/site/
+cp "$archive" build/web/site/mag.30
 
 [ "${1:-}" = "--build" ] && exit 0
 exec node web/serve.mjs build/web/site "${1:-8030}"

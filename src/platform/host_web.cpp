@@ -271,10 +271,10 @@ int RunInPage(std::string_view tail) {
         return 1;
     }
     for (const archive::PackedFile& file : files) {
-        FileHandle h = NoFile;
-        if (CreateFile(file.Name, h) != 0) return 2;
-        int e = WriteFile(h, file.Data.data(), file.Data.size());
-        if (CloseFile(h) != 0 || e != 0) return 2;
+        std::FILE* out = std::fopen(file.Name.c_str(), "wb");
+        if (out == nullptr) return 2;
+        bool written = file.Data.empty() || std::fwrite(file.Data.data(), 1, file.Data.size(), out) == file.Data.size();
+        if (std::fclose(out) != 0 || !written) return 2;
     }
     WebUnpacked();
     return 0;
