@@ -19,6 +19,7 @@ struct Console {
     bool Terminal = false;
     bool LineOpen = false;  // plain mirror: something written on the current output line
     bool Started = false;
+    bool Mirrored = false;  // the program wrote to the terminal (the help and version do not)
 };
 
 Console& Con() {
@@ -70,6 +71,7 @@ void Changed() {
 
 void Mirror(const std::string& text) {
     Changed();
+    Con().Mirrored = true;
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
 }
@@ -196,8 +198,19 @@ void pc::RestoreTerminal() {
     Console& c = Con();
     // Leave a terminal as we found it: default colours, the prompt on a line of its own. Plain
     // output (a pipe, a file) keeps exactly what the program wrote.
-    if (!c.Terminal) return;
+    if (!c.Terminal || !c.Mirrored) return;
     Mirror("\x1b[0m\r\n");
+}
+
+void WriteOutputLine(std::string_view text) {
+    Console& c = Con();
+    if (c.LineOpen && !c.Terminal) {
+        std::fputc('\n', stdout);
+        c.LineOpen = false;
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
 }
 
 void WriteErrorLine(std::string_view text) {
