@@ -42,7 +42,7 @@ void ShowHelp() {
     platform::WriteOutputLine(HelpText.substr(0, HelpText.size() - 1));
     platform::WorkFolder folder = platform::ChooseWorkFolder(platform::GatherWorkFolderFacts());
     if (!folder.Own) {
-        platform::WriteOutputLine("It works in the folder it is started in, beside its mag.30.");
+        platform::WriteOutputLine("It works in the current folder, as it does from its build folder (mag.30 beside it).");
     } else if (folder.Path.empty()) {
         platform::WriteOutputLine("It works in a folder of its own: set GLIMMER_HOME, there is no home folder.");
     } else {
