@@ -53,6 +53,9 @@ inline int16_t LineCount = 0;
 inline FixedString<MaxLineLength> DocTitle;
 inline int16_t PageTotal = 0;
 
+// The pages a reader can reach in PageLines as loaded: up to the one with the last line that
+// shows text, at least one. Both the article pager and the entry text view show it as the total.
+int ReachablePages();
 // Reads the open DocFile into PageLines (at most 637 lines): sets LineCount, DocTitle (line 1,
 // which is then emptied) and PageTotal.
 void LoadArticle();
