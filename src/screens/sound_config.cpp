@@ -118,7 +118,7 @@ void ShowSoundConfiguration() {
         DrawSoundConfigMeters();
 
         if (KeyPressed()) {
-            uint8_t key = ReadKey();
+            uint8_t key = screen::ReadWholeKey();
             if (key >= '1' && key <= '4') {
                 chosen = TuneOf(static_cast<char>(key)).FileName.View();
                 CurrentTune = static_cast<char>(key);
