@@ -144,12 +144,11 @@ void ShowCheats(std::string_view fileName) {
 }
 
 // The search runs to the end of the document, so a later cheat of the same name is shown (or
-// printed) after the first. The line count starts at 1 and grows at every line end of the
-// body, the byte that ends the body excluded: k lines ended by CR LF give a box of k + 1 lines.
+// printed) after the first, each in a box of its own lines. The line count starts at 1 and
+// grows at every line end of the body, the byte that ends the body excluded: k lines ended by
+// CR LF give a box of k + 1 lines.
 void ShowCheat(int entry) {
     std::string_view wanted = EntryNames[static_cast<size_t>(entry)];
-    std::array<FixedString<85>, MaxCheatLines + 1> cheatLines;  // 1 to 50
-    int count = 1;
     ReopenDocFile();
     while (FindNamedLine([](uint8_t c) { return c == CheatByte; }, wanted)) {
         if (shell::PrintToPrinter) {
@@ -157,6 +156,8 @@ void ShowCheat(int entry) {
             PrintSection();
             continue;
         }
+        std::array<FixedString<85>, MaxCheatLines + 1> cheatLines;  // 1 to 50
+        int count = 1;
         for (;;) {
             uint8_t c = ReadDocChar();
             if (DocCharSet(c) && count <= MaxCheatLines)

@@ -152,6 +152,18 @@ TEST_F(Cheats, SizesTheBoxByTheLinesBeforeTheByte2) {
   }
 }
 
+// A later cheat of the same name opens a box of its own: its lines only, sized for them.
+TEST_F(Cheats, ASameNamedCheatOpensABoxOfItsOwnLines) {
+  std::string doc = "[Cheats\r\n\x01Twin\r\nLine number 1\r\nfirst twin\r\nthird line\r\n\x02\r\n"
+                    "\x01Other\r\nx\r\n\x02\r\n\x01Twin\r\nLine number 2\r\n\x02\r\n";
+  RunCheats(doc, "key 13\nwait 1\nshot first\nkey 27\nwait 1\nshot second\nkey 27\nwait 1\nkey 27\n");
+  Screen first = LoadShot("first.png"), second = LoadShot("second.png");
+  EXPECT_EQ(BoxLineCount(first, 13), 4);
+  EXPECT_EQ(BoxLineCount(second, 13), 2);
+  EXPECT_EQ(ReadText(second, 55, 58, 13, White), "Line number 2");
+  EXPECT_EQ(ReadText(second, 55, 70, 10, White), std::string(10, ' ')) << "the first twin's lines";
+}
+
 // A click opens the cheat under it strictly inside its button; the button shows pressed while
 // the box is open and raised again after.
 TEST_F(Cheats, OpensACheatOnAClickAndRaisesItsButtonAfter) {
