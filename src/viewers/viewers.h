@@ -71,7 +71,8 @@ void DrawPageText(int firstLine, int lastLine);
 // Entry-list browser and screen shots
 
 inline std::array<FixedString<255>, 10> HeaderLines;  // 1 to 9
-inline std::array<FixedString<40>, 51> EntryNames;    // 1 to 50
+constexpr size_t MaxNameLength = 40;                   // names are cut here for the lists
+inline std::array<FixedString<MaxNameLength>, 51> EntryNames;  // 1 to 50
 inline int16_t EntryCount = 0;
 inline std::array<int16_t, 41> EntryX{};              // 1 to 40
 inline std::array<int16_t, 41> EntryY{};
@@ -98,15 +99,14 @@ void ReadMarkerLine(FixedString<N>& text) {
     } while (!AtDocLineEnd());
 }
 
-// Reads on in DocFile to the next line of a marker (a byte isMarker accepts) whose name, its
-// kept bytes up to 50, is exactly `name`, and stops right after that line; false when the
-// document ends first. Names are compared in full, so an entry line longer than the 40
-// characters the lists keep never matches its cut name.
+// Reads on in DocFile to the next line of a marker (a byte isMarker accepts) whose name, cut
+// as the lists cut it, is exactly `name`, and stops right after that line; false when the
+// document ends first. So an entry line longer than the list keeps opens by its listed name.
 template <typename IsMarker>
 bool FindNamedLine(IsMarker isMarker, std::string_view name) {
     while (!AtDocEnd()) {
         if (!isMarker(ReadDocChar())) continue;
-        FixedString<50> found;
+        FixedString<MaxNameLength> found;
         ReadMarkerLine(found);
         if (found == name) return true;
     }

@@ -151,8 +151,8 @@ TEST_F(EntryText, FindsTheEntryByItsFullName) {
        "first twin"},
       {"a name found after a longer one that starts the same", "{Twins\r\nnot this\r\n\x01Twin\r\nthis\r\n", "Twin",
        "this"},
-      {"a name longer than 40 never matches its cut name",
-       "{" + std::string(45, 'L') + "\r\nlong\r\n", std::string_view("LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"), ""},
+      {"a name longer than 40 is found by the name the list cut",
+       "{" + std::string(45, 'L') + "\r\nlong\r\n", std::string_view("LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"), "long"},
       {"a name not in the file", "{Other\r\ntext\r\n", "Missing", ""},
   };
   for (const SearchCase& c : cases) {
