@@ -149,7 +149,7 @@ void ShowDocument(std::string_view fileName) {
     for (auto& line : PageLines) line.Clear();
     OpenDocFile(fileName);
     if (shell::PrintToPrinter) {
-        PrintSection();
+        PrintWholeDocument();
     } else {
         LoadArticle();
         DrawPagerTitleBar(DocTitle);

@@ -152,7 +152,10 @@ void ShowCheat(int entry);
 inline bool PrinterFailed = false;
 // Sends a text and a line end to the printer, setting PrinterFailed on a failed transfer.
 void PrintNameLine(std::string_view text);
+// Prints the open document from where it stands to the next entry marker or its end.
 void PrintSection();
+// The same to the end of the document, past any marker byte (the article pager's printout).
+void PrintWholeDocument();
 
 void ShowBonusEntry(int entry);
 
