@@ -105,7 +105,6 @@ TEST_F(Machine, KeyReaderGivesZeroThenTheScanCode) {
     // The second half waits in the key reader: the BIOS buffer no longer holds it.
     EXPECT_FALSE(pc::Pc().Keys.size() > 0);
     EXPECT_TRUE(KeyPressed());
-    screen::FlushKeyboard();   // does not drop a half-read key
     EXPECT_EQ(ReadKey(), 72);
     EXPECT_EQ(pc::Pc().PendingScan, -1);
 }
