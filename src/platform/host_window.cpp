@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -324,6 +325,18 @@ void AudioCallback(void*, Uint8* out, int length) {
     if (got < length) std::memset(out + std::max(got, 0), 0, static_cast<size_t>(length - std::max(got, 0)));
 }
 
+// Without X11 or Wayland (an SSH session, a text console) SDL falls back to its offscreen
+// driver: a window there opens, but nobody sees it. That is no display, as is the dummy
+// driver, unless the user named the driver in SDL_VIDEODRIVER.
+bool DrawsNowhere() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return true;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || *asked == 0;
+}
+
 }  // namespace
 
 bool Open() {
@@ -333,6 +346,10 @@ bool Open() {
     // surface would only copy the whole window every frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (DrawsNowhere()) {
+        SDL_Quit();
+        return false;
+    }
     SDL_DisplayMode desktop{};
     int height = 525;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.h > 0) height = desktop.h * 3 / 4;
