@@ -186,7 +186,8 @@ void Present() {
         }
     }
     Shown.swap(frame);
-    ClearDirty();
+    std::vector<ScreenRect> taken;
+    TakeScreenChanges(taken);
     bool wasLayout = LayoutChanged;
     LayoutChanged = false;
     if (y2 < y1) return;
@@ -270,7 +271,7 @@ bool NeedsPresent() {
         PointerY = m.Y;
         return true;
     }
-    return IsDirty() || LayoutChanged;
+    return ScreenChanged() || LayoutChanged;
 }
 
 // At a frame of the 70 Hz clock, show a changed screen.

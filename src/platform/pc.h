@@ -10,6 +10,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::pc {
 
@@ -38,9 +39,15 @@ struct State {
     int Colour = White;
     int Fill = White;
     int TextSize = 1;
-    // The rectangle of the screen memory that changed since the window host last presented it
-    // (empty when X2 < X1); the pointer's own changes are the host's business.
-    int DirtyX1 = 0, DirtyY1 = 0, DirtyX2 = 639, DirtyY2 = 349;
+    // What changed since the host last took the screen's changes: in mode 16, per row a mask of
+    // the 32-pixel column blocks that drawing wrote to (rows DirtyTop to DirtyBottom); anything
+    // that changes the whole picture (a mode set, the colour registers, the picture memory, the
+    // console) sets AllChanged. Presented is the mode-16 screen as the host last took it, so a
+    // block written back to what it was counts as unchanged.
+    std::array<uint32_t, ScreenHeight> DirtyBlocks{};
+    int DirtyTop = ScreenHeight, DirtyBottom = -1;
+    bool AllChanged = true;
+    std::array<uint8_t, ScreenWidth * ScreenHeight> Presented{};
     std::deque<uint16_t> Keys;   // BIOS buffer: scan << 8 | character
     int PendingScan = -1;        // second half of an extended key in the key reader
     MouseState Mouse;
@@ -53,20 +60,30 @@ struct State {
 
 State& Pc();
 
+constexpr int DirtyBlock = 32;   // pixels a bit of DirtyBlocks covers
+
+// Marks screen memory written to, in pixels (inclusive, inside the screen).
 inline void MarkDirty(int x1, int y1, int x2, int y2) {
     State& s = Pc();
-    if (s.DirtyX2 < s.DirtyX1) {
-        s.DirtyX1 = x1, s.DirtyY1 = y1, s.DirtyX2 = x2, s.DirtyY2 = y2;
-        return;
-    }
-    if (x1 < s.DirtyX1) s.DirtyX1 = x1;
-    if (y1 < s.DirtyY1) s.DirtyY1 = y1;
-    if (x2 > s.DirtyX2) s.DirtyX2 = x2;
-    if (y2 > s.DirtyY2) s.DirtyY2 = y2;
+    uint32_t bits = ((2u << (x2 / DirtyBlock)) - 1) & ~((1u << (x1 / DirtyBlock)) - 1);
+    for (int y = y1; y <= y2; ++y) s.DirtyBlocks[static_cast<size_t>(y)] |= bits;
+    if (y1 < s.DirtyTop) s.DirtyTop = y1;
+    if (y2 > s.DirtyBottom) s.DirtyBottom = y2;
 }
-inline void MarkAllDirty() { MarkDirty(0, 0, ScreenWidth - 1, ScreenHeight - 1); }
-inline bool IsDirty() { return Pc().DirtyX2 >= Pc().DirtyX1; }
-inline void ClearDirty() { Pc().DirtyX1 = 0, Pc().DirtyX2 = -1; }
+inline void MarkAllDirty() { Pc().AllChanged = true; }
+
+// A rectangle of the picture in its own pixels, corners inclusive.
+struct ScreenRect {
+    int X1 = 0, Y1 = 0, X2 = -1, Y2 = -1;
+};
+
+// Whether the picture differs from what the host last took: blocks written back to what was
+// presented are forgotten on the way, so a redraw of the same pixels asks for no frame.
+bool ScreenChanged();
+// The host takes the changes for a frame: true when the whole picture must be composed again;
+// otherwise the changed rectangles of the mode-16 screen (a few, each tight around the pixels
+// that differ from the last frame). Presented and the marks are brought up to date.
+bool TakeScreenChanges(std::vector<ScreenRect>& rects);
 
 // The host side of the machine -------------------------------------------------------------
 
