@@ -26,17 +26,15 @@ uint64_t PaceClock = 0;         // where drawing would be on a 386 with EGA
 bool LayoutChanged = true;
 bool Fullscreen = false;
 
-// The picture as last composed (screen memory plus pointer), as indices into `Colours`.
+// The picture as last composed (screen memory plus pointer) and its size and mode.
 int SourceWidth = 0, SourceHeight = 0, SourceMode = -1;
-std::vector<uint8_t> Shown;
-std::array<uint32_t, 256> Colours{};
+Frame Shown;
 
 // The pointer as last drawn, so moving it redraws both places.
-int PointerX = -100, PointerY = -100;
-bool PointerShown = false;
+PointerView PointerShown;
 
 // Where the picture lies in the window and how each window column and row samples it.
-SDL_Rect Picture{0, 0, 0, 0};
+PictureRect Picture;
 struct Tap {
     int A = 0, B = 0;   // two source pixels
     int Weight = 0;     // of B, 0 to 256
@@ -86,7 +84,7 @@ void Layout(SDL_Surface* surface) {
         ph = h;
         pw = static_cast<int>(std::lround(h * aspect));
     }
-    Picture = SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
+    Picture = PictureRect{(w - pw) / 2, (h - ph) / 2, pw, ph};
     ScaleKind scale = m.Scale == ScaleKind::Square ? ScaleKind::Sharp : m.Scale;
     Columns = MakeTaps(SourceWidth, pw, scale);
     Rows = MakeTaps(SourceHeight, ph, scale);
@@ -99,64 +97,13 @@ uint32_t Blend(uint32_t a, uint32_t b, int w) {
     return (rb & 0xFF00FF) | (g & 0x00FF00);
 }
 
-// The picture of the current mode as colour indices, with its palette.
-void ComposeSource(std::vector<uint8_t>& out, int& width, int& height) {
-    State& s = Pc();
-    if (s.Mode == VgaMode) {
-        width = PictureWidth;
-        height = PictureHeight;
-        out.assign(s.Vga.begin(), s.Vga.end());
-        for (int i = 0; i < 256; ++i) {
-            auto c = [&](int k) { return static_cast<uint32_t>(s.Dac[static_cast<size_t>(i * 3 + k)]) * 255 / 63; };
-            Colours[static_cast<size_t>(i)] = c(0) << 16 | c(1) << 8 | c(2);
-        }
-        return;
-    }
-    for (int i = 0; i < 16; ++i) Colours[static_cast<size_t>(i)] = EgaPalette[static_cast<size_t>(i)];
-    if (s.Mode == EgaMode) {
-        width = ScreenWidth;
-        height = ScreenHeight;
-        out.assign(s.Ega.begin(), s.Ega.end());
-        // The pointer, over the presented frame only: (screen AND mask) XOR pointer per bit
-        // of the colour index, as the EGA mouse drivers drew it.
-        const MouseState& m = s.Mouse;
-        if (m.Counter == 0 && m.ShapeSet) {
-            for (int row = 0; row < 16; ++row) {
-                for (int column = 0; column < 16; ++column) {
-                    int x = m.X - m.HotX + column, y = m.Y - m.HotY + row;
-                    if (x < 0 || y < 0 || x >= width || y >= height) continue;
-                    uint16_t bit = static_cast<uint16_t>(0x8000 >> column);
-                    uint8_t& p = out[static_cast<size_t>(y * width + x)];
-                    p = static_cast<uint8_t>(((m.Masks[static_cast<size_t>(row)] & bit) ? p : 0) ^ ((m.Masks[static_cast<size_t>(16 + row)] & bit) ? 15 : 0));
-                }
-            }
-        }
-        return;
-    }
-    // Text mode: the 80x25 console in the 8x8 font.
-    width = ConsoleColumns * 8;
-    height = ConsoleRows * 8;
-    out.assign(static_cast<size_t>(width * height), 0);
-    for (int r = 1; r <= ConsoleRows; ++r) {
-        for (int c = 1; c <= ConsoleColumns; ++c) {
-            const uint8_t* glyph = Font8x8[ConsoleCharAt(c, r)];
-            uint8_t colour = ConsoleColourAt(c, r);
-            for (int y = 0; y < 8; ++y) {
-                for (int x = 0; x < 8; ++x) {
-                    if (glyph[y] & (0x80 >> x)) out[static_cast<size_t>(((r - 1) * 8 + y) * width + (c - 1) * 8 + x)] = colour;
-                }
-            }
-        }
-    }
-}
-
 void Present() {
     State& s = Pc();
     SDL_Surface* surface = SDL_GetWindowSurface(Window);
     if (surface == nullptr) return;
-    std::vector<uint8_t> frame;
-    int width = 0, height = 0;
-    ComposeSource(frame, width, height);
+    Frame frame;
+    ComposeFrame(frame);
+    int width = frame.Width, height = frame.Height;
     bool whole = LayoutChanged || width != SourceWidth || height != SourceHeight || s.Mode != SourceMode ||
                  s.Mode == VgaMode;
     SourceMode = s.Mode;
@@ -173,19 +120,19 @@ void Present() {
     // edges must not make the whole width between them count as changed.
     std::vector<uint8_t> changedColumn(static_cast<size_t>(width), 0);
     int y1 = height, y2 = -1;
-    if (whole || Shown.size() != frame.size()) {
+    if (whole || Shown.Pixels.size() != frame.Pixels.size()) {
         std::fill(changedColumn.begin(), changedColumn.end(), 1);
         y1 = 0, y2 = height - 1;
     } else {
         for (int y = 0; y < height; ++y) {
-            const uint8_t* a = &frame[static_cast<size_t>(y * width)];
-            const uint8_t* b = &Shown[static_cast<size_t>(y * width)];
+            const uint8_t* a = &frame.Pixels[static_cast<size_t>(y * width)];
+            const uint8_t* b = &Shown.Pixels[static_cast<size_t>(y * width)];
             if (std::memcmp(a, b, static_cast<size_t>(width)) == 0) continue;
             y1 = std::min(y1, y), y2 = y;
             for (int x = 0; x < width; ++x) changedColumn[static_cast<size_t>(x)] |= a[x] != b[x];
         }
     }
-    Shown.swap(frame);
+    std::swap(Shown, frame);
     std::vector<ScreenRect> taken;
     TakeScreenChanges(taken);
     bool wasLayout = LayoutChanged;
@@ -232,26 +179,27 @@ void Present() {
         std::vector<uint32_t> line(static_cast<size_t>(cx2 - cx1 + 1));
         for (int y = cy1; y <= cy2; ++y) {
             const Tap& r = Rows[static_cast<size_t>(y)];
-            const uint8_t* ra = &Shown[static_cast<size_t>(r.A * width)];
-            const uint8_t* rb = &Shown[static_cast<size_t>(r.B * width)];
+            const uint8_t* ra = &Shown.Pixels[static_cast<size_t>(r.A * width)];
+            const uint8_t* rb = &Shown.Pixels[static_cast<size_t>(r.B * width)];
+            const std::array<uint32_t, 256>& colours = Shown.Colours;
             for (int x = cx1; x <= cx2; ++x) {
                 const Tap& c = Columns[static_cast<size_t>(x)];
-                uint32_t top = Blend(Colours[ra[c.A]], Colours[ra[c.B]], c.Weight);
-                uint32_t bottom = r.Weight == 0 ? top : Blend(Colours[rb[c.A]], Colours[rb[c.B]], c.Weight);
+                uint32_t top = Blend(colours[ra[c.A]], colours[ra[c.B]], c.Weight);
+                uint32_t bottom = r.Weight == 0 ? top : Blend(colours[rb[c.A]], colours[rb[c.B]], c.Weight);
                 line[static_cast<size_t>(x - cx1)] = Blend(top, bottom, r.Weight);
             }
-            auto* row = static_cast<uint8_t*>(surface->pixels) + (Picture.y + y) * surface->pitch;
+            auto* row = static_cast<uint8_t*>(surface->pixels) + (Picture.Y + y) * surface->pitch;
             if (plain) {
-                std::copy(line.begin(), line.end(), reinterpret_cast<uint32_t*>(row) + Picture.x + cx1);
+                std::copy(line.begin(), line.end(), reinterpret_cast<uint32_t*>(row) + Picture.X + cx1);
             } else {
                 for (int x = cx1; x <= cx2; ++x) {
                     uint32_t c = line[static_cast<size_t>(x - cx1)];
                     uint32_t v = SDL_MapRGB(f, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c));
-                    std::memcpy(row + (Picture.x + x) * f->BytesPerPixel, &v, f->BytesPerPixel);
+                    std::memcpy(row + (Picture.X + x) * f->BytesPerPixel, &v, f->BytesPerPixel);
                 }
             }
         }
-        updates.push_back(SDL_Rect{Picture.x + cx1, Picture.y + cy1, cx2 - cx1 + 1, cy2 - cy1 + 1});
+        updates.push_back(SDL_Rect{Picture.X + cx1, Picture.Y + cy1, cx2 - cx1 + 1, cy2 - cy1 + 1});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (wasLayout) {
@@ -262,17 +210,7 @@ void Present() {
 }
 
 // Whether what the user sees differs from what was presented: screen memory or the pointer.
-bool NeedsPresent() {
-    const MouseState& m = Pc().Mouse;
-    bool pointer = m.Counter == 0 && m.ShapeSet && Pc().Mode == EgaMode;
-    if (pointer != PointerShown || (pointer && (m.X != PointerX || m.Y != PointerY))) {
-        PointerShown = pointer;
-        PointerX = m.X;
-        PointerY = m.Y;
-        return true;
-    }
-    return ScreenChanged() || LayoutChanged;
-}
+bool NeedsPresent() { return PointerChanged(PointerShown) || ScreenChanged() || LayoutChanged; }
 
 // At a frame of the 70 Hz clock, show a changed screen.
 void PresentIfDue() {
@@ -298,33 +236,34 @@ void SaveScreenshot() {
     }
 }
 
-// Keys without a character, as the BIOS gives them: 0 and the scan code.
-int ScanOf(SDL_Keycode key) {
+// The keys the PC has that SDL names; false for a key the PC does not know.
+bool HostKeyOf(SDL_Keycode key, HostKey& out) {
     switch (key) {
-        case SDLK_UP: return 72;
-        case SDLK_DOWN: return 80;
-        case SDLK_LEFT: return 75;
-        case SDLK_RIGHT: return 77;
-        case SDLK_HOME: return 71;
-        case SDLK_END: return 79;
-        case SDLK_PAGEUP: return 73;
-        case SDLK_PAGEDOWN: return 81;
-        case SDLK_INSERT: return 82;
-        case SDLK_DELETE: return 83;
+        case SDLK_UP: out = HostKey::Up; return true;
+        case SDLK_DOWN: out = HostKey::Down; return true;
+        case SDLK_LEFT: out = HostKey::Left; return true;
+        case SDLK_RIGHT: out = HostKey::Right; return true;
+        case SDLK_HOME: out = HostKey::Home; return true;
+        case SDLK_END: out = HostKey::End; return true;
+        case SDLK_PAGEUP: out = HostKey::PageUp; return true;
+        case SDLK_PAGEDOWN: out = HostKey::PageDown; return true;
+        case SDLK_INSERT: out = HostKey::Insert; return true;
+        case SDLK_DELETE: out = HostKey::Delete; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: out = HostKey::Return; return true;
+        case SDLK_ESCAPE: out = HostKey::Escape; return true;
+        case SDLK_BACKSPACE: out = HostKey::Backspace; return true;
+        case SDLK_TAB: out = HostKey::Tab; return true;
         default: break;
     }
-    if (key >= SDLK_F1 && key <= SDLK_F10) return 59 + (key - SDLK_F1);
-    return 0;
+    if (key >= SDLK_F1 && key <= SDLK_F10) {
+        out = static_cast<HostKey>(static_cast<int>(HostKey::F1) + (key - SDLK_F1));
+        return true;
+    }
+    return false;
 }
 
-void MouseAt(int wx, int wy) {
-    MouseState& m = Pc().Mouse;
-    bool inside = wx >= Picture.x && wy >= Picture.y && wx < Picture.x + Picture.w && wy < Picture.y + Picture.h;
-    SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);
-    if (Picture.w <= 0 || Picture.h <= 0) return;
-    m.X = std::clamp((wx - Picture.x) * ScreenWidth / Picture.w, 0, ScreenWidth - 1);
-    m.Y = std::clamp((wy - Picture.y) * ScreenHeight / Picture.h, 0, ScreenHeight - 1);
-}
+void MouseAt(int wx, int wy) { SDL_ShowCursor(MoveMouseInPicture(wx, wy, Picture) ? SDL_DISABLE : SDL_ENABLE); }
 
 void Handle(const SDL_Event& e) {
     switch (e.type) {
@@ -348,45 +287,23 @@ void Handle(const SDL_Event& e) {
                 SaveScreenshot();
                 break;
             }
-            if (int scan = ScanOf(key)) {
-                PushKey(0, static_cast<uint8_t>(scan));
-            } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-                PushKey(13, 28);
-            } else if (key == SDLK_ESCAPE) {
-                PushKey(27, 1);
-            } else if (key == SDLK_BACKSPACE) {
-                PushKey(8, 14);
-            } else if (key == SDLK_TAB) {
-                PushKey(9, 15);
+            HostKey hostKey;
+            if (HostKeyOf(key, hostKey)) {
+                PushHostKey(hostKey);
             } else if ((mod & KMOD_CTRL) && key >= SDLK_a && key <= SDLK_z) {
-                PushKey(static_cast<uint8_t>(key - SDLK_a + 1), 0);
+                PushCtrlLetter(static_cast<char>(key));
             }
             break;
         }
-        case SDL_TEXTINPUT: {
-            // Printable characters arrive as text; those outside ASCII have no PC key here.
-            for (const char* p = e.text.text; *p != 0; ++p) {
-                auto c = static_cast<unsigned char>(*p);
-                if (c >= 32 && c < 127 && !(SDL_GetModState() & (KMOD_CTRL | KMOD_ALT))) PushKey(c, 0);
-            }
+        case SDL_TEXTINPUT:
+            if (!(SDL_GetModState() & (KMOD_CTRL | KMOD_ALT))) PushTypedText(e.text.text);
             break;
-        }
         case SDL_MOUSEMOTION: MouseAt(e.motion.x, e.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             MouseAt(e.button.x, e.button.y);
             int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
-            MouseState& m = Pc().Mouse;
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                m.Buttons |= bit;
-                m.Seen &= ~bit;
-                m.ReleaseAfterRead &= ~bit;
-            } else if (m.Seen & bit) {
-                m.Buttons &= ~bit;
-            } else {
-                // A click shorter than one poll still counts once, as a driver's press does.
-                m.ReleaseAfterRead |= bit;
-            }
+            PressMouseButton(bit, e.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
         default: break;

@@ -112,6 +112,44 @@ void PushKey(uint8_t character, uint8_t scan);
 // Default colours and a fresh line on the terminal, before the process ends.
 void RestoreTerminal();
 
+// What the hosts share: composition, key names, the mouse ------------------------------------
+
+// The picture the user sees, as colour indices with the colour of each index (0xRRGGBB).
+struct Frame {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint8_t> Pixels;
+    std::array<uint32_t, 256> Colours{};
+};
+// The current mode's screen: mode 19 through the colour registers, mode 16 with the mouse
+// pointer drawn over it, text mode as the console in the 8x8 font.
+void ComposeFrame(Frame& frame);
+
+// The pointer as a host last showed it; PointerChanged updates it and tells whether the
+// pointer appeared, vanished or moved since.
+struct PointerView {
+    bool Shown = false;
+    int X = -100;
+    int Y = -100;
+};
+bool PointerChanged(PointerView& shown);
+
+// Keys without a character of their own (or with a fixed one), as every host names them.
+enum class HostKey { Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete, Return, Escape,
+                     Backspace, Tab, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10 };
+void PushHostKey(HostKey key);
+void PushCtrlLetter(char letter);        // a to z: character codes 1 to 26
+void PushTypedText(const char* text);    // UTF-8; printable ASCII becomes keystrokes
+
+// Where the picture lies in the host's surface, in the host's pixels.
+struct PictureRect {
+    int X = 0, Y = 0, W = 0, H = 0;
+};
+// The mouse at a host position, mapped through the picture to 640x350; true when inside it.
+bool MoveMouseInPicture(int x, int y, const PictureRect& picture);
+// A button (bit 0 left, bit 1 right) pressed or released as a driver sees it.
+void PressMouseButton(int bit, bool down);
+
 constexpr uint64_t FrameMicroseconds = 1000000 / 70;
 constexpr uint64_t RetraceMicroseconds = 1400;
 
