@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -104,6 +105,51 @@ TEST_F(ScreenChanges, WholePictureAfterModeSetsAndColourRegisters) {
     EXPECT_TRUE(Take());
     PictureMemory()[0] = 1;
     EXPECT_TRUE(Take());
+}
+
+// A host's frame kept up to date from the changes alone is the frame composed afresh, through
+// drawing, the pointer moving over it, its shape changing, hiding and showing, and mode sets.
+TEST_F(ScreenChanges, FrameKeptFromChangesIsTheFreshComposition) {
+    std::array<uint16_t, 32> arrow{};
+    for (int row = 0; row < 16; ++row) {
+        arrow[static_cast<size_t>(row)] = static_cast<uint16_t>(0xFFFF >> row);              // screen mask
+        arrow[static_cast<size_t>(16 + row)] = static_cast<uint16_t>(0x8000 >> (row / 2));  // pointer
+    }
+    SetMousePointer(2, 3, arrow);
+    uint16_t show = 1, bx = 0, cx = 0, dx = 0;
+    MouseInterrupt(show, bx, cx, dx);
+    pc::Frame kept;
+    std::vector<ScreenRect> changed;
+    auto expectFresh = [&](const char* step, bool whole) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(pc::UpdateFrame(kept, changed), whole);
+        pc::Frame fresh;
+        pc::ComposeFrame(fresh);
+        EXPECT_EQ(kept.Width, fresh.Width);
+        EXPECT_TRUE(kept.Pixels == fresh.Pixels);
+        EXPECT_FALSE(pc::FrameChanged(kept));
+    };
+    expectFresh("first frame", true);
+    pc::Pc().Mouse.X = 630, pc::Pc().Mouse.Y = 345;   // the pointer cut by the corner
+    DrawMeters(40, 20, 64, 8);
+    EXPECT_TRUE(pc::FrameChanged(kept));
+    expectFresh("meters and the pointer moved", false);
+    EXPECT_GE(changed.size(), 3u);
+    pc::Pc().Mouse.X = 12;
+    pc::Pc().Mouse.Y = 300;
+    expectFresh("the pointer over a meter", false);
+    DrawMeters(12, 60, 4, 36);
+    expectFresh("a meter under the pointer", false);
+    arrow[16] = 0xFFFF;
+    SetMousePointer(0, 0, arrow);
+    expectFresh("a new shape", false);
+    uint16_t hide = 2;
+    MouseInterrupt(hide, bx, cx, dx);
+    expectFresh("hidden", false);
+    SetBiosVideoMode(VgaMode);
+    expectFresh("mode 19", true);
+    SetBiosVideoMode(EgaMode);
+    expectFresh("mode 16 again", true);
 }
 
 }  // namespace
