@@ -296,18 +296,18 @@ bool pc::ScreenChanged() {
         ForgetMarks(s);
         return false;
     }
-    int top = ScreenHeight, bottom = -1;
-    for (int y = s.DirtyTop; y <= s.DirtyBottom; ++y) {
-        uint32_t& bits = s.DirtyBlocks[static_cast<size_t>(y)];
+    // Marks are dropped from the top down until the first block that really differs.
+    for (; s.DirtyTop <= s.DirtyBottom; ++s.DirtyTop) {
+        uint32_t& bits = s.DirtyBlocks[static_cast<size_t>(s.DirtyTop)];
         for (int block = 0; bits >> block != 0; ++block) {
-            int x1 = 0, x2 = 0;
-            if ((bits >> block & 1) && !ChangedSpan(s, y, block, x1, x2)) bits &= ~(1u << block);
+            if (!(bits >> block & 1)) continue;
+            auto at = static_cast<size_t>(s.DirtyTop * ScreenWidth + block * DirtyBlock);
+            if (std::memcmp(&s.Ega[at], &s.Presented[at], DirtyBlock) != 0) return true;
+            bits &= ~(1u << block);
         }
-        if (bits != 0) top = std::min(top, y), bottom = y;
     }
-    s.DirtyTop = top;
-    s.DirtyBottom = bottom;
-    return bottom >= 0;
+    ForgetMarks(s);
+    return false;
 }
 
 bool pc::TakeScreenChanges(std::vector<ScreenRect>& rects) {
@@ -329,9 +329,11 @@ bool pc::TakeScreenChanges(std::vector<ScreenRect>& rects) {
         int runX1 = 0, runX2 = -1;
         for (int block = 0; bits >> block != 0; ++block) {
             int x1 = 0, x2 = 0;
-            if (!(bits >> block & 1) || !ChangedSpan(s, y, block, x1, x2)) continue;
-            size_t at = static_cast<size_t>(y * ScreenWidth + x1);
-            std::memcpy(&s.Presented[at], &s.Ega[at], static_cast<size_t>(x2 - x1 + 1));
+            auto at = static_cast<size_t>(y * ScreenWidth + block * DirtyBlock);
+            if (!(bits >> block & 1) || std::memcmp(&s.Ega[at], &s.Presented[at], DirtyBlock) == 0 ||
+                !ChangedSpan(s, y, block, x1, x2))
+                continue;
+            std::memcpy(&s.Presented[at], &s.Ega[at], DirtyBlock);
             // Changes less than a block apart are one run: fewer, wider rectangles.
             if (runX2 >= 0 && x1 - runX2 <= DirtyBlock) {
                 runX2 = x2;

@@ -6,7 +6,11 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +27,9 @@ uint64_t NextFrame = 0;         // the next 70 Hz frame at which a changed scree
 uint64_t PaceClock = 0;         // where drawing would be on a 386 with EGA
 bool LayoutChanged = true;
 bool Fullscreen = false;
+// The event by which the audio callback wakes the main loop, and whether one is on its way.
+Uint32 AudioWakeEvent = 0;
+std::atomic<bool> AudioWakePending{false};
 
 // The picture as last composed (screen memory plus pointer), its scaling into the window,
 // and the rectangles of a frame (kept between frames to spare allocations).
@@ -148,6 +155,10 @@ bool HostKeyOf(SDL_Keycode key, HostKey& out) {
 void MouseAt(int wx, int wy) { SDL_ShowCursor(MoveMouseInPicture(wx, wy, Scale.Picture) ? SDL_DISABLE : SDL_ENABLE); }
 
 void Handle(const SDL_Event& e) {
+    if (e.type == AudioWakeEvent && AudioWakeEvent != 0) {
+        AudioWakePending = false;
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT: Pc().BreakRequested = true; break;
         case SDL_WINDOWEVENT:
@@ -192,19 +203,70 @@ void Handle(const SDL_Event& e) {
     }
 }
 
-// Audio: the renderer's frames at its own rate, resampled by SDL to the device.
+// Audio: one device for the whole session, opened at the first tune; the renderer's frames at
+// its own rate, resampled by SDL to the device. After each period the callback wakes the main
+// loop, whose wait then sees the new levels and song position.
+bool AudioTried = false;
 SDL_AudioDeviceID AudioDevice = 0;
 SDL_AudioStream* AudioStream = nullptr;
+SDL_AudioSpec DeviceFormat{};
 AudioRenderer Renderer = nullptr;
 
 void AudioCallback(void*, Uint8* out, int length) {
-    int16_t chunk[2 * 256];
-    while (SDL_AudioStreamAvailable(AudioStream) < length) {
-        Renderer(chunk, 256);
-        if (SDL_AudioStreamPut(AudioStream, chunk, sizeof chunk) != 0) break;
+    int got = 0;
+    if (Renderer != nullptr) {
+        int16_t chunk[2 * 256];
+        while (SDL_AudioStreamAvailable(AudioStream) < length) {
+            Renderer(chunk, 256);
+            if (SDL_AudioStreamPut(AudioStream, chunk, sizeof chunk) != 0) break;
+        }
+        got = std::max(SDL_AudioStreamGet(AudioStream, out, length), 0);
+        if (AudioWakeEvent != 0 && !AudioWakePending.exchange(true)) {
+            SDL_Event wake{};
+            wake.type = AudioWakeEvent;
+            SDL_PushEvent(&wake);
+        }
     }
-    int got = SDL_AudioStreamGet(AudioStream, out, length);
-    if (got < length) std::memset(out + std::max(got, 0), 0, static_cast<size_t>(length - std::max(got, 0)));
+    if (got < length) std::memset(out + got, 0, static_cast<size_t>(length - got));
+}
+
+// Opens the sound output once. Where there is none, the audio libraries' own complaints are
+// kept off the terminal and the user reads one line instead.
+void OpenAudioDevice() {
+    AudioTried = true;
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int quiet = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
+    SDL_AudioSpec want{}, have{};
+    want.freq = 48000;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+        AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (saved >= 0 && quiet >= 0) dup2(saved, STDERR_FILENO);
+    if (quiet >= 0) close(quiet);
+    if (saved >= 0) close(saved);
+    if (AudioDevice == 0) {
+        std::fprintf(stderr, "No sound output (%s): the music plays silently.\n", SDL_GetError());
+        return;
+    }
+    DeviceFormat = have;
+}
+
+// Waits for host events until a time. SDL's wait goes on through signals, so a long one is cut
+// into turns that let a SIGINT or SIGTERM be seen.
+void WaitForEvents(uint64_t until) {
+    constexpr uint64_t LongestWait = 250000;
+    uint64_t now = Micros();
+    uint64_t wait = until > now ? std::min(until - now, LongestWait) : 0;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, std::max(static_cast<int>((wait + 999) / 1000), 1))) {
+        Handle(e);
+        while (SDL_PollEvent(&e)) Handle(e);
+    }
 }
 
 }  // namespace
@@ -228,6 +290,8 @@ bool Open() {
     }
     SDL_SetWindowMinimumSize(Window, 320, 240);
     SDL_StartTextInput();
+    Uint32 wake = SDL_RegisterEvents(1);
+    AudioWakeEvent = wake == static_cast<Uint32>(-1) ? 0 : wake;
     Start = std::chrono::steady_clock::now();
     return true;
 }
@@ -236,18 +300,18 @@ void TakeInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
     PresentIfDue();
+    RenderAudioUntil(Micros());
 }
 
+// The program found nothing to do: a changed screen is shown at the next frame; otherwise the
+// wait lasts until an event (the audio device's wake-up among them) or the audio's next turn.
 void Idle() {
     PresentIfDue();
-    uint64_t now = Micros();
-    int wait = NextFrame > now ? static_cast<int>((NextFrame - now + 999) / 1000) : 0;
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, std::max(wait, 1))) {
-        Handle(e);
-        while (SDL_PollEvent(&e)) Handle(e);
-    }
+    uint64_t until = AudioDueAt();
+    if (NeedsPresent()) until = std::min(until, NextFrame);
+    WaitForEvents(until);
     PresentIfDue();
+    RenderAudioUntil(Micros());
 }
 
 uint64_t Now() { return Micros(); }
@@ -258,13 +322,11 @@ void SleepUntil(uint64_t microseconds) {
     for (;;) {
         PresentIfDue();
         uint64_t now = Micros();
+        RenderAudioUntil(now);
         if (now >= microseconds) break;
-        uint64_t until = std::min(microseconds, std::max(NextFrame, now + 1000));
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>((until - now + 999) / 1000))) {
-            Handle(e);
-            while (SDL_PollEvent(&e)) Handle(e);
-        }
+        uint64_t until = std::min(microseconds, AudioDueAt());
+        if (NeedsPresent()) until = std::min(until, std::max(NextFrame, now + 1000));
+        WaitForEvents(until);
     }
 }
 
@@ -302,6 +364,8 @@ void LingerOnTextScreen() {
 
 void Close() {
     StopAudio();
+    if (AudioDevice != 0) SDL_CloseAudioDevice(AudioDevice);
+    AudioDevice = 0;
     LingerOnTextScreen();
     SDL_FreeSurface(Canvas);
     Canvas = nullptr;
@@ -311,32 +375,28 @@ void Close() {
 }
 
 bool StartAudio(AudioRenderer renderer, int rate) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    SDL_AudioSpec want{}, have{};
-    want.freq = 48000;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = AudioCallback;
-    AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!AudioTried) OpenAudioDevice();
     if (AudioDevice == 0) return false;
-    AudioStream = SDL_NewAudioStream(AUDIO_S16SYS, 2, rate, have.format, have.channels, have.freq);
-    if (AudioStream == nullptr) {
-        SDL_CloseAudioDevice(AudioDevice);
-        AudioDevice = 0;
-        return false;
-    }
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 2, rate, DeviceFormat.format, DeviceFormat.channels,
+                                                 DeviceFormat.freq);
+    if (stream == nullptr) return false;
+    SDL_LockAudioDevice(AudioDevice);
+    AudioStream = stream;
     Renderer = renderer;
+    SDL_UnlockAudioDevice(AudioDevice);
     SDL_PauseAudioDevice(AudioDevice, 0);
     return true;
 }
 
+// Between tunes the device stays open, paused and silent.
 void StopAudio() {
-    if (AudioDevice != 0) SDL_CloseAudioDevice(AudioDevice);
-    AudioDevice = 0;
+    if (AudioDevice == 0) return;
+    SDL_PauseAudioDevice(AudioDevice, 1);
+    SDL_LockAudioDevice(AudioDevice);
+    Renderer = nullptr;
     if (AudioStream != nullptr) SDL_FreeAudioStream(AudioStream);
     AudioStream = nullptr;
-    Renderer = nullptr;
+    SDL_UnlockAudioDevice(AudioDevice);
 }
 
 void LockAudio() {

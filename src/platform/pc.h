@@ -216,7 +216,9 @@ void LockAudio();
 void UnlockAudio();
 }  // namespace window
 
-// Audio rendered at virtual time (headless) or on a thread of our own (window with null audio).
+// Audio rendered in the main loop (headless at virtual time; a window without sound output at
+// real time) up to a time; when it next wants a turn (UINT64_MAX: none, the device pulls it).
 void RenderAudioUntil(uint64_t microseconds);
+uint64_t AudioDueAt();
 
 }  // namespace platform::pc
