@@ -224,8 +224,12 @@ uint8_t ConsoleCharAt(int column, int row);
 uint8_t ConsoleColourAt(int column, int row);
 // The whole screen as 25 lines of UTF-8 with trailing blanks removed.
 std::string ConsoleText();
-// Writes a message to standard error (the run-time error report), not to the console model.
+// Writes a message to standard error, not to the console model.
 void WriteErrorLine(std::string_view text);
+// A stop's last line (the run-time error report): written on the text console at the start of a
+// line, so the window and the terminal mirror show it, and to standard error, unless standard
+// error is the very file or terminal the console is mirrored to (then it would show twice).
+void WriteErrorOnConsole(std::string_view text);
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard: the BIOS buffer (15 keystrokes) and the key reader above it

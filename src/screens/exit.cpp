@@ -91,7 +91,7 @@ char AskQuestion() {
     char answer = 0;
     for (;;) {
         screen::DrawLevelMeters();
-        if (KeyPressed()) answer = static_cast<char>(ReadKey());
+        if (KeyPressed()) answer = static_cast<char>(screen::ReadWholeKey());
         if (shell::MouseEnabled) {
             int16_t mx = 0, my = 0;
             bool left = false, right = false;

@@ -11,13 +11,13 @@
 namespace shell {
 
 void StopWithFileError(int error) {
-    platform::WriteErrorLine("Runtime error " + std::to_string(error));
+    platform::WriteErrorOnConsole("Runtime error " + std::to_string(error));
     platform::EndProcess(error);
 }
 
 // With the heap used up the message must not need the heap: a fixed text.
 void StopOutOfMemory() {
-    platform::WriteErrorLine("Runtime error 203");
+    platform::WriteErrorOnConsole("Runtime error 203");
     platform::EndProcess(platform::dos::OutOfMemory);
 }
 
