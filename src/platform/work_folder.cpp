@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -29,22 +30,9 @@ std::string Join(const std::string& folder, const std::string& name) {
 // "/a/./b//c/../d/" as "/a/b/d": the path shown to the user and compared, without a trip
 // through the file system (a symlink in the user's own setting is the user's business).
 std::string Tidy(const std::string& path) {
-    std::vector<std::string> parts;
-    size_t at = 0;
-    while (at <= path.size()) {
-        size_t end = path.find('/', at);
-        if (end == std::string::npos) end = path.size();
-        std::string part = path.substr(at, end - at);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        at = end + 1;
-    }
-    std::string tidy;
-    for (const std::string& part : parts) tidy += "/" + part;
-    return tidy.empty() ? "/" : tidy;
+    std::string tidy = std::filesystem::path(path).lexically_normal().string();
+    if (tidy.size() > 1 && tidy.back() == '/') tidy.pop_back();
+    return tidy;
 }
 
 bool RegularFile(const std::string& path) {
@@ -76,11 +64,12 @@ std::string MakeFolders(const std::string& path) {
     for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
         std::string prefix = end == std::string::npos ? path : path.substr(0, end);
         if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
-            return "cannot make the folder " + prefix + ": " + std::strerror(errno);
+            return "Cannot make the folder " + prefix + ": " + std::strerror(errno);
         if (end == std::string::npos) break;
     }
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return path + " is not a folder";
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return "Cannot make the folder " + path + ": it is not a folder";
     return {};
 }
 
@@ -125,9 +114,9 @@ bool ReadOwnArchive(std::vector<char>& bytes) {
 std::string BringArchive(const std::string& source) {
     int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     std::vector<char> wanted;
-    bool read = in >= 0 && ReadAll(in, wanted);
+    bool got = in >= 0 && ReadAll(in, wanted);
     if (in >= 0) close(in);
-    if (!read) return "cannot read " + source + ": " + std::strerror(errno);
+    if (!got) return "Cannot read " + source + ": " + std::strerror(errno);
 
     std::vector<char> own;
     if (ReadOwnArchive(own) && own == wanted) return {};
@@ -138,7 +127,7 @@ std::string BringArchive(const std::string& source) {
     if (!written || rename(ArchiveCopyName, ArchiveName) != 0) {
         std::string reason = std::strerror(errno);
         unlink(ArchiveCopyName);
-        return "cannot copy " + source + " into " + CurrentFolder() + ": " + reason;
+        return "Cannot copy " + source + " into " + CurrentFolder() + ": " + reason;
     }
     return {};
 }
@@ -197,7 +186,7 @@ std::string EnterWorkFolder(const WorkFolder& folder, MachineSettings& settings)
     std::string error = MakeFolders(folder.Path);
     if (!error.empty()) return error;
     if (chdir(folder.Path.c_str()) != 0)
-        return "cannot enter " + folder.Path + ": " + std::strerror(errno);
+        return "Cannot enter " + folder.Path + ": " + std::strerror(errno);
     if (!folder.Archive.empty()) error = BringArchive(folder.Archive);
     if (!error.empty()) return error;
     EndNote = "Glimmerquays 30 keeps its files in " + folder.Path;

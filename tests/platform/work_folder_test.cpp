@@ -153,7 +153,7 @@ TEST_F(EnteringTheFolder, LeavesTheDefaultShotsAndPrinterInTheWorkingFolder) {
 TEST_F(EnteringTheFolder, ReportsWhatFailedAndStaysWhereItWas) {
     const fs::path before = fs::current_path();
     WriteBytes(Scratch.Path / "home", "a file where a folder should be");
-    EXPECT_EQ(Enter().rfind("cannot make the folder " + (Scratch.Path / "home" / "glimmerquays").string(), 0), 0u);
+    EXPECT_EQ(Enter().rfind("Cannot make the folder " + (Scratch.Path / "home" / "glimmerquays").string(), 0), 0u);
     EXPECT_EQ(fs::current_path(), before);
 
     Folder.Path.clear();
