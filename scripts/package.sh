@@ -14,4 +14,4 @@ cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/u
 cmake --build build/package -j2
 cd build/package
 cpack -G DEB >/dev/null
-ls "$PWD"/glimmerquays_*.deb
+ls -t "$PWD"/glimmerquays_*.deb | head -n 1
