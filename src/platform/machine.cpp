@@ -301,6 +301,7 @@ void EndProcess(int code) {
         headless::Close();
     }
     RestoreTerminal();
+    WriteWorkFolderNote();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);

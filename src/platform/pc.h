@@ -111,6 +111,8 @@ void HostRefresh();
 void PushKey(uint8_t character, uint8_t scan);
 // Default colours and a fresh line on the terminal, before the process ends.
 void RestoreTerminal();
+// The line that says where an installed viewer keeps its files, after the terminal is restored.
+void WriteWorkFolderNote();
 
 // What the hosts share: composition, key names, the mouse ------------------------------------
 
