@@ -97,7 +97,9 @@ TEST_F(StartupRun, ArchiveMissingOrItsTemporaryNameTakenStopsWithTheFileError) {
     session::Result r = Run({{"GLIMMER_FREE_BYTES", "2400000"}});
     EXPECT_EQ(r.ExitCode, c.Code);
     EXPECT_EQ(r.Err, "Runtime error " + std::to_string(c.Code) + "\n");
-    EXPECT_EQ(r.Out, "Removing old files...\nInitialising, please wait a few minutes...\n");
+    // The stop's line is on the text console too, right under the last line start-up wrote.
+    EXPECT_EQ(r.Out, "Removing old files...\nInitialising, please wait a few minutes...\nRuntime error " +
+                         std::to_string(c.Code) + "\n");
     for (const char* name : {"intro30.doc", "ONE.MOD", "A.ICO", "doombatt.zip"})
       EXPECT_FALSE(fs::exists(Folder.Path / name)) << name << " is deleted before the stop";
   }
