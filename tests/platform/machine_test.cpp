@@ -313,7 +313,10 @@ TEST_F(Machine, PrinterFileAppearsOnlyWhenSomethingIsPrinted) {
 }
 
 TEST_F(Machine, PrinterThatFailsReportsEveryByte) {
-    for (const char* device : {"/dev/full", "/no/such/folder/printer"}) {
+    // A pipe that nobody reads is a printer that is not connected: opening it does not wait.
+    const std::string pipe = fs::absolute("unread.fifo").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    for (const char* device : {"/dev/full", "/no/such/folder/printer", pipe.c_str()}) {
         pc::Pc().Settings.Printer = device;
         OpenPrinter();
         EXPECT_FALSE(PrinterWrite('A')) << device;
