@@ -102,7 +102,7 @@ void HostSleepUntil(uint64_t microseconds);
 void ChargeDrawing(uint64_t pixels);
 // Runs the break handler when the user asked to close; called from polls.
 void CheckBreak();
-// A SIGINT or SIGTERM arrived and was not yet handled.
+// A signal that ends the run (SIGINT, SIGTERM, SIGHUP, SIGPIPE) arrived and was not yet handled.
 bool SignalPending();
 // Lets the window show what the program wrote where it does not poll (start-up, the ASCII
 // copy): the host takes its events and shows a changed screen at the next frame.
@@ -217,6 +217,15 @@ void StopAudio();
 void LockAudio();
 void UnlockAudio();
 }  // namespace window
+
+// Runs a program file of the current folder as a child process and waits for it: `args` are its
+// name as the command gave it and its arguments; its output is thrown away when `discardOutput`;
+// what it writes on its error output is kept in `errors`. Returns its exit status, 128 + the
+// signal that ended it, or -1 (errors says why) when it could not be started. It is the one
+// place where the machine starts a host process (dos_program.cpp); a host that cannot start
+// processes puts its own in its place.
+int RunDosProgram(const std::string& path, const std::vector<std::string>& args, bool discardOutput,
+                  std::string& errors);
 
 // Audio rendered in the main loop (headless at virtual time; a window without sound output at
 // real time) up to a time; when it next wants a turn (UINT64_MAX: none, the device pulls it).

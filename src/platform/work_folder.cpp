@@ -4,6 +4,7 @@
 #include "platform/pc.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
@@ -14,6 +15,11 @@
 namespace platform {
 
 namespace {
+
+std::string GetEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
 
 constexpr const char* ArchiveName = "mag.30";
 // The copy is written under a name no DOS call can reach, then renamed over mag.30.

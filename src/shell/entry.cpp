@@ -11,6 +11,7 @@
 namespace shell {
 
 void StopWithFileError(int error) {
+    DiscardUnfinishedCopy();
     platform::WriteErrorOnConsole("Runtime error " + std::to_string(error));
     platform::EndProcess(error);
 }
@@ -22,6 +23,7 @@ void StopOutOfMemory() {
 }
 
 void ForcedEnd() {
+    DiscardUnfinishedCopy();
     media::StopModule();
     platform::CloseGraphics();
     CleanupContentFiles();

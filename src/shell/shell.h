@@ -43,7 +43,7 @@ inline void CheckFile(int error) {
 }
 [[noreturn]] void StopOutOfMemory();
 
-// The end the user forces by closing the window or with SIGINT/SIGTERM: music stopped,
+// The end the user forces by closing the window, the terminal or with SIGINT/SIGTERM: music stopped,
 // graphics closed, content cleaned up, exit code 1.
 [[noreturn]] void ForcedEnd();
 
@@ -99,7 +99,11 @@ constexpr std::array<CopySection, 14> CopySections = {{
 // Writes "ZUZ30.doc", deletes the content and ends the process with exit code 1.
 [[noreturn]] void BuildAsciiCopy();
 // The copy itself, the first part of BuildAsciiCopy: the progress box on the console and the
-// whole file, written and closed. A failure stops with the file error.
+// whole file, written to a temporary and put in place of ZUZ30.DOC when complete. A failure
+// stops with the file error.
 void WriteAsciiCopy();
+// Deletes the temporary of a copy that a stop cut short (nothing when no copy is under way);
+// called by the fatal stops.
+void DiscardUnfinishedCopy();
 
 }  // namespace shell
