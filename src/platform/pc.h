@@ -48,6 +48,9 @@ struct State {
     int DirtyTop = ScreenHeight, DirtyBottom = -1;
     bool AllChanged = true;
     std::array<uint8_t, ScreenWidth * ScreenHeight> Presented{};
+    // A picture's colour registers were just loaded: the host shows it at once, not at the
+    // next frame (the picture appears the moment its palette is in).
+    bool ShowAtOnce = false;
     std::deque<uint16_t> Keys;   // BIOS buffer: scan << 8 | character
     int PendingScan = -1;        // second half of an extended key in the key reader
     MouseState Mouse;
