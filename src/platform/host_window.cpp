@@ -54,6 +54,8 @@ bool Plain(const SDL_Surface* surface) {
     return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
 }
 
+}  // namespace
+
 // Shows what changed since the last frame: only the changed rectangles are scaled and sent,
 // the whole window after a change of layout or of the picture's size.
 void Present() {
@@ -99,6 +101,8 @@ void Present() {
         SDL_UpdateWindowSurfaceRects(Window, Updates.data(), static_cast<int>(Updates.size()));
     }
 }
+
+namespace {
 
 // Whether what the user sees differs from what was presented: screen memory or the pointer.
 bool NeedsPresent() { return LayoutChanged || FrameChanged(Shown); }

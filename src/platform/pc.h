@@ -180,6 +180,7 @@ struct Scaler {
     std::vector<int> FirstColumn, LastColumn;   // per source column: the picture columns reading it
     std::vector<int> FirstRow, LastRow;         // the same for rows
     std::vector<uint32_t> LineA, LineB;         // source rows scaled across, reused row to row
+    std::vector<uint32_t> RowColours;           // the colours of the source row being scaled
 };
 // Lays the picture out at 4:3 (square pixels for ScaleKind::Square) in the middle of the
 // surface, with black bars left to the caller.
@@ -212,6 +213,8 @@ uint64_t Now();
 void SleepUntil(uint64_t microseconds);
 void Charge(uint64_t microseconds);
 void Refresh();
+// Shows the screen's changes now, whatever the frame clock says.
+void Present();
 void Close();
 bool StartAudio(AudioRenderer renderer, int rate);
 void StopAudio();
