@@ -64,6 +64,7 @@ void LoadColourRegisters(int start, int count, const uint8_t* rgb) {
         s.Dac[static_cast<size_t>(index)] = rgb[i] & 0x3F;
     }
     MarkAllDirty();
+    if (s.Mode == VgaMode) s.ShowAtOnce = true;
 }
 
 const std::array<uint8_t, 768>& ColourRegisters() { return Pc().Dac; }

@@ -26,6 +26,7 @@ SDL_Window* Window = nullptr;
 std::chrono::steady_clock::time_point Start;
 uint64_t NextFrame = 0;         // the next 70 Hz frame at which a changed screen is shown
 uint64_t PaceClock = 0;         // where drawing would be on a 386 with EGA
+uint64_t HeldSince = UINT64_MAX; // since when a refresh holds back a changed screen
 bool LayoutChanged = true;
 bool Fullscreen = false;
 // The event by which the audio callback wakes the main loop, and whether one is on its way.
@@ -54,11 +55,14 @@ bool Plain(const SDL_Surface* surface) {
     return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
 }
 
+}  // namespace
+
 // Shows what changed since the last frame: only the changed rectangles are scaled and sent,
 // the whole window after a change of layout or of the picture's size.
 void Present() {
     SDL_Surface* surface = SDL_GetWindowSurface(Window);
     if (surface == nullptr) return;
+    HeldSince = UINT64_MAX;
     UpdateFrame(Shown, Changed);
     bool layout = LayoutChanged || Shown.Width != LaidOutWidth || Shown.Height != LaidOutHeight;
     LayoutChanged = false;
@@ -99,13 +103,18 @@ void Present() {
     }
 }
 
+namespace {
+
 // Whether what the user sees differs from what was presented: screen memory or the pointer.
 bool NeedsPresent() { return LayoutChanged || FrameChanged(Shown); }
 
-// At a frame of the 70 Hz clock, show a changed screen.
+// At a frame of the 70 Hz clock, show a changed screen; a picture whose palette was just
+// loaded at once.
 void PresentIfDue() {
     uint64_t now = Micros();
-    if (now < NextFrame) return;
+    State& s = Pc();
+    if (now < NextFrame && !s.ShowAtOnce) return;
+    s.ShowAtOnce = false;
     NextFrame = now - now % FrameMicroseconds + FrameMicroseconds;
     if (NeedsPresent()) Present();
 }
@@ -333,7 +342,20 @@ void Idle() {
 
 uint64_t Now() { return Micros(); }
 
-void Refresh() { TakeInput(); }
+// What the program writes where it does not wait (the start-up lines, the ASCII copy's
+// progress) is shown once it has stood for a frame: the start-up line that the title picture
+// replaces a moment later is never scaled and sent.
+void Refresh() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+    uint64_t now = Micros();
+    if (!NeedsPresent()) {
+        HeldSince = UINT64_MAX;
+        return;
+    }
+    if (HeldSince == UINT64_MAX) HeldSince = now;
+    if (now - HeldSince >= FrameMicroseconds) PresentIfDue();
+}
 
 void SleepUntil(uint64_t microseconds) {
     for (;;) {

@@ -48,6 +48,9 @@ struct State {
     int DirtyTop = ScreenHeight, DirtyBottom = -1;
     bool AllChanged = true;
     std::array<uint8_t, ScreenWidth * ScreenHeight> Presented{};
+    // A picture's colour registers were just loaded: the host shows it at once, not at the
+    // next frame (the picture appears the moment its palette is in).
+    bool ShowAtOnce = false;
     std::deque<uint16_t> Keys;   // BIOS buffer: scan << 8 | character
     int PendingScan = -1;        // second half of an extended key in the key reader
     MouseState Mouse;
@@ -179,6 +182,7 @@ struct Scaler {
     std::vector<int> FirstColumn, LastColumn;   // per source column: the picture columns reading it
     std::vector<int> FirstRow, LastRow;         // the same for rows
     std::vector<uint32_t> LineA, LineB;         // source rows scaled across, reused row to row
+    std::vector<uint32_t> RowColours;           // the colours of the source row being scaled
 };
 // Lays the picture out at 4:3 (square pixels for ScaleKind::Square) in the middle of the
 // surface, with black bars left to the caller.
@@ -211,6 +215,8 @@ uint64_t Now();
 void SleepUntil(uint64_t microseconds);
 void Charge(uint64_t microseconds);
 void Refresh();
+// Shows the screen's changes now, whatever the frame clock says.
+void Present();
 void Close();
 bool StartAudio(AudioRenderer renderer, int rate);
 void StopAudio();

@@ -76,14 +76,29 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
     return (rb & 0xFF00FF) | (g & 0x00FF00);
 }
 
-// Source row `row` scaled across into `line`, for window columns from `from` on.
-void ScaleLine(const Scaler& scaler, const Frame& frame, int row, int from, int count, uint32_t* line) {
-    const uint8_t* pixels = &frame.Pixels[static_cast<size_t>(row * frame.Width)];
+// Source row `row` scaled across into `line`, for window columns from `from` on: the row's
+// colours looked up once, then each window pixel a copy or a mix of two of them.
+void ScaleLine(Scaler& scaler, const Frame& frame, int row, int from, int count, uint32_t* line) {
     const ScaleTap* taps = &scaler.Columns[static_cast<size_t>(from)];
+    int first = taps[0].A, last = taps[count - 1].B;
+    const uint8_t* pixels = &frame.Pixels[static_cast<size_t>(row * frame.Width)];
+    uint32_t* colours = scaler.RowColours.data();
+    for (int x = first; x <= last; ++x) colours[x] = frame.Colours[pixels[x]];
     for (int i = 0; i < count; ++i) {
         const ScaleTap& t = taps[i];
-        line[i] = Mix(frame.Colours[pixels[t.A]], frame.Colours[pixels[t.B]], static_cast<uint32_t>(t.Weight));
+        uint32_t a = colours[t.A], b = colours[t.B];
+        line[i] = t.Weight == 0 || a == b ? a : Mix(a, b, static_cast<uint32_t>(t.Weight));
     }
+}
+
+// Whether two source rows hold the same pixels in the columns a window span reads.
+bool SameRow(const Scaler& scaler, const Frame& frame, int a, int b, int from, int count) {
+    if (a == b) return true;
+    int first = scaler.Columns[static_cast<size_t>(from)].A;
+    int last = scaler.Columns[static_cast<size_t>(from + count - 1)].B;
+    const uint8_t* pixels = frame.Pixels.data();
+    return std::memcmp(pixels + a * frame.Width + first, pixels + b * frame.Width + first,
+                       static_cast<size_t>(last - first + 1)) == 0;
 }
 
 void MixLines(uint32_t* out, const uint32_t* a, const uint32_t* b, int weight, int count) {
@@ -109,6 +124,7 @@ void LayOutScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int surface
     MakeReaders(scaler.Rows, sourceHeight, scaler.FirstRow, scaler.LastRow);
     scaler.LineA.assign(static_cast<size_t>(std::max(pw, 0)), 0);
     scaler.LineB.assign(static_cast<size_t>(std::max(pw, 0)), 0);
+    scaler.RowColours.assign(static_cast<size_t>(sourceWidth), 0);
 }
 
 PictureRect ScaleRect(Scaler& scaler, const Frame& frame, const ScreenRect& rect, uint32_t* pixels, int pitch) {
@@ -117,9 +133,20 @@ PictureRect ScaleRect(Scaler& scaler, const Frame& frame, const ScreenRect& rect
         !Readers(scaler.FirstRow, scaler.LastRow, rect.Y1, rect.Y2, y1, y2))
         return PictureRect{};
     int count = x2 - x1 + 1;
+    // The two lines hold source rows scaled across; a row with the same pixels as the one a
+    // line holds (the long runs of equal rows of the screens) takes that line as it is.
     uint32_t* lineA = scaler.LineA.data();
     uint32_t* lineB = scaler.LineB.data();
-    int rowA = -1, rowB = -1;   // the source rows the two lines hold
+    int rowA = -1, rowB = -1;
+    auto fetch = [&](int row, uint32_t* line, int& held, const uint32_t* other, int otherHeld) {
+        if (held >= 0 && SameRow(scaler, frame, held, row, x1, count)) {
+        } else if (otherHeld >= 0 && SameRow(scaler, frame, otherHeld, row, x1, count)) {
+            std::memcpy(line, other, static_cast<size_t>(count) * sizeof *line);
+        } else {
+            ScaleLine(scaler, frame, row, x1, count, line);
+        }
+        held = row;
+    };
     const ScaleTap* previous = nullptr;
     for (int y = y1; y <= y2; ++y) {
         const ScaleTap& t = scaler.Rows[static_cast<size_t>(y)];
@@ -133,18 +160,12 @@ PictureRect ScaleRect(Scaler& scaler, const Frame& frame, const ScreenRect& rect
             std::swap(lineA, lineB);
             std::swap(rowA, rowB);
         }
-        if (rowA != t.A) {
-            ScaleLine(scaler, frame, t.A, x1, count, lineA);
-            rowA = t.A;
-        }
-        if (t.Weight == 0) {
+        if (rowA != t.A) fetch(t.A, lineA, rowA, lineB, rowB);
+        if (t.Weight == 0 || SameRow(scaler, frame, t.A, t.B, x1, count)) {
             std::memcpy(out, lineA, static_cast<size_t>(count) * sizeof *out);
             continue;
         }
-        if (rowB != t.B) {
-            ScaleLine(scaler, frame, t.B, x1, count, lineB);
-            rowB = t.B;
-        }
+        if (rowB != t.B) fetch(t.B, lineB, rowB, lineA, rowA);
         MixLines(out, lineA, lineB, t.Weight, count);
     }
     return PictureRect{scaler.Picture.X + x1, scaler.Picture.Y + y1, count, y2 - y1 + 1};
