@@ -11,6 +11,9 @@
 #include <emscripten.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -54,10 +57,8 @@ uint64_t NextFrame = 0;      // the next 70 Hz frame at which a changed screen i
 uint64_t PaceClock = 0;      // where drawing would be on a 386 with EGA
 uint64_t LastYield = 0;      // when the browser last had its turn
 bool LayoutChanged = true;   // the whole screen goes again (the first frame, the last)
-PointerView PointerShown;
-Frame Composed;
-std::vector<uint8_t> Shown;  // the frame last sent, as indices, for finding what changed
-int ShownWidth = 0, ShownHeight = 0;
+Frame Shown;                 // the frame as last sent to the page
+std::vector<ScreenRect> Changed;
 std::vector<uint8_t> Rgba;
 
 // Audio: the renderer's frames at its own rate, queued by the page; before the page's audio
@@ -92,51 +93,42 @@ void PumpAudio() {
     }
 }
 
-// Sends the composed screen to the page: only the rectangle that differs from the frame sent
-// before (the whole screen after a mode change or a new layout).
+}  // namespace
+
+// Sends what changed since the last frame to the page, rectangle by rectangle; the whole
+// screen after a change of mode or size, and for the last frame.
 void Present() {
-    ComposeFrame(Composed);
-    const int w = Composed.Width, h = Composed.Height;
-    bool whole = LayoutChanged || w != ShownWidth || h != ShownHeight;
-    int x1 = 0, y1 = 0, x2 = w - 1, y2 = h - 1;
-    if (!whole) {
-        x1 = w, y1 = h, x2 = -1, y2 = -1;
-        for (int y = 0; y < h; ++y) {
-            const uint8_t* a = &Composed.Pixels[static_cast<size_t>(y * w)];
-            const uint8_t* b = &Shown[static_cast<size_t>(y * w)];
-            if (std::memcmp(a, b, static_cast<size_t>(w)) == 0) continue;
-            y1 = std::min(y1, y), y2 = y;
-            for (int x = 0; x < w; ++x) {
-                if (a[x] != b[x]) x1 = std::min(x1, x), x2 = std::max(x2, x);
+    bool whole = UpdateFrame(Shown, Changed) || LayoutChanged;
+    LayoutChanged = false;
+    const int w = Shown.Width, h = Shown.Height;
+    if (whole) Changed.assign(1, ScreenRect{0, 0, w - 1, h - 1});
+    Rgba.resize(static_cast<size_t>(w * h * 4));
+    for (const ScreenRect& r : Changed) {
+        for (int y = r.Y1; y <= r.Y2; ++y) {
+            for (int x = r.X1; x <= r.X2; ++x) {
+                size_t i = static_cast<size_t>(y * w + x);
+                uint32_t c = Shown.Colours[Shown.Pixels[i]];
+                Rgba[i * 4] = static_cast<uint8_t>(c >> 16);
+                Rgba[i * 4 + 1] = static_cast<uint8_t>(c >> 8);
+                Rgba[i * 4 + 2] = static_cast<uint8_t>(c);
+                Rgba[i * 4 + 3] = 255;
             }
         }
-        // In mode 19 a colour register change recolours pixels that stay the same.
-        if (Pc().Mode == VgaMode) x1 = 0, y1 = 0, x2 = w - 1, y2 = h - 1;
+        WebPresent(Rgba.data(), w, h, r.Y1, r.Y2, r.X1, r.X2);
     }
-    Shown = Composed.Pixels;
-    ShownWidth = w, ShownHeight = h;
-    LayoutChanged = false;
-    ClearDirty();
-    if (x2 < x1) return;
-    Rgba.resize(static_cast<size_t>(w * h * 4));
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) {
-            size_t i = static_cast<size_t>(y * w + x);
-            uint32_t c = Composed.Colours[Shown[i]];
-            Rgba[i * 4] = static_cast<uint8_t>(c >> 16);
-            Rgba[i * 4 + 1] = static_cast<uint8_t>(c >> 8);
-            Rgba[i * 4 + 2] = static_cast<uint8_t>(c);
-            Rgba[i * 4 + 3] = 255;
-        }
-    }
-    WebPresent(Rgba.data(), w, h, y1, y2, x1, x2);
 }
 
+namespace {
+
+// At a frame of the 70 Hz clock, show a changed screen; a picture whose palette was just
+// loaded at once.
 void PresentIfDue() {
     uint64_t now = Micros();
-    if (now < NextFrame) return;
+    State& s = Pc();
+    if (now < NextFrame && !s.ShowAtOnce) return;
+    s.ShowAtOnce = false;
     NextFrame = now - now % FrameMicroseconds + FrameMicroseconds;
-    if (PointerChanged(PointerShown) || IsDirty() || LayoutChanged) Present();
+    if (LayoutChanged || FrameChanged(Shown)) Present();
 }
 
 void Handle(const int* e) {
@@ -253,28 +245,25 @@ void UnlockAudio() {}
 namespace platform::pc {
 
 // The one DOS program the viewer runs, the archive's extractor as "maga.exe", runs here as a
-// call: a page cannot start processes. Its exit codes are the extractor's (0 unpacked, 1 no
-// archive or a damaged one, 2 a file could not be written); any other program cannot start.
-int RunInPage(std::string_view tail) {
-    size_t i = tail.find_first_not_of(' ');
-    if (i != std::string_view::npos && tail.substr(i, 2) != "/C" && tail.substr(i, 2) != "/c") i = std::string_view::npos;
-    std::string_view rest = i == std::string_view::npos ? std::string_view() : tail.substr(i + 2);
-    size_t from = rest.find_first_not_of(' ');
-    std::string program(from == std::string_view::npos ? std::string_view() : rest.substr(from, rest.find(' ', from) - from));
-    if (!archive::IsSameDosName(program, "maga.exe")) return -1;
-    std::vector<uint8_t> bytes;
-    if (ReadWholeFile(program, bytes) != 0) return -1;
-    std::vector<archive::PackedFile> files;
-    std::string reason;
-    if (!archive::ReadArchive(bytes.data(), bytes.size(), files, reason)) {
-        WebArchiveDamaged(reason.c_str());
-        return 1;
+// call on the program file: a page cannot start processes. Its exit codes are the extractor's
+// (0 unpacked, 1 no archive or a damaged one, 2 the folder refused a file); any other program
+// cannot be started.
+int RunDosProgram(const std::string& path, const std::vector<std::string>& args, bool, std::string& errors) {
+    if (args.empty() || !archive::IsSameDosName(args[0], "maga.exe")) {
+        errors = "a page can run no program but the magazine's archive";
+        return -1;
     }
-    for (const archive::PackedFile& file : files) {
-        std::FILE* out = std::fopen(file.Name.c_str(), "wb");
-        if (out == nullptr) return 2;
-        bool written = file.Data.empty() || std::fwrite(file.Data.data(), 1, file.Data.size(), out) == file.Data.size();
-        if (std::fclose(out) != 0 || !written) return 2;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        errors = "the program file cannot be read";
+        return -1;
+    }
+    archive::ExtractFailure failure = archive::ExtractFailure::None;
+    bool unpacked = archive::ExtractArchiveFile(fd, errors, &failure);
+    close(fd);
+    if (!unpacked) {
+        if (failure == archive::ExtractFailure::Damaged) WebArchiveDamaged(errors.c_str());
+        return failure == archive::ExtractFailure::FolderRefused ? 2 : 1;
     }
     WebUnpacked();
     return 0;

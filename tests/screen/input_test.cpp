@@ -177,16 +177,17 @@ TEST(WaitForInput, RedrawsTheLevelMetersAndWipesWhenAsked) {
   EXPECT_EQ(PixelAt(s, 199, 324), platform::LightGrey);
 }
 
-TEST(FlushKeyboard, DropsTheBufferButNotAPendingSecondHalf) {
+// A half-read arrow and the keys behind it all go: the next wait reads a key typed after.
+TEST(FlushKeyboard, DropsTheBufferAndAPendingSecondHalf) {
   StartHeadless(MouseKind::Present);
-  platform::LoadInputScript("ext 80\n");
+  platform::LoadInputScript("ext 80\nwait 1\nkey z\n");
   EXPECT_EQ(platform::ReadKey(), 0);
   platform::pc::PushKey('a', 0x1E);
-  platform::pc::PushKey('b', 0x30);
+  platform::pc::PushKey(0, screen::ScanUp);
   screen::FlushKeyboard();
   EXPECT_TRUE(platform::pc::Pc().Keys.empty());
-  ASSERT_TRUE(platform::KeyPressed());
-  EXPECT_EQ(platform::ReadKey(), screen::ScanDown);
+  EXPECT_EQ(platform::pc::Pc().PendingScan, -1);
+  EXPECT_EQ(platform::ReadKey(), 'z');
 }
 
 // The masks as the rows draw them: '#' black (both masks 0), 'o' white (pointer mask 1), '.'
