@@ -21,7 +21,7 @@
 
 // The page's side: Module.host, an object the page hands to the module factory.
 // clang-format off
-// A rectangle of the screen, its RGBA pixels packed row after row.
+// A changed rectangle of the screen, its RGBA pixels packed row after row.
 EM_JS(void, WebPresent, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
     Module.host.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), width, height, x, y, w, h);
 });
@@ -68,7 +68,7 @@ std::vector<uint8_t> Rgba;
 AudioRenderer Renderer = nullptr;
 int RendererRate = 0;
 uint64_t AudioStartMicros = 0;
-uint64_t DroppedFrames = 0;
+uint64_t RenderedFrames = 0;   // queued or dropped: the music's own clock
 
 uint64_t Micros() { return static_cast<uint64_t>((emscripten_get_now() - StartMs) * 1000.0); }
 
@@ -79,10 +79,10 @@ void PumpAudio() {
     int wanted = WebAudioWanted(RendererRate);
     if (wanted < 0) {
         uint64_t due = (Micros() - AudioStartMicros) * static_cast<uint64_t>(RendererRate) / 1000000;
-        while (DroppedFrames < due) {
-            int n = static_cast<int>(std::min<uint64_t>(Chunk, due - DroppedFrames));
+        while (RenderedFrames < due) {
+            int n = static_cast<int>(std::min<uint64_t>(Chunk, due - RenderedFrames));
             Renderer(buffer, n);
-            DroppedFrames += static_cast<uint64_t>(n);
+            RenderedFrames += static_cast<uint64_t>(n);
         }
         return;
     }
@@ -90,6 +90,7 @@ void PumpAudio() {
         int n = std::min(Chunk, wanted);
         Renderer(buffer, n);
         WebAudioQueue(buffer, n, RendererRate);
+        RenderedFrames += static_cast<uint64_t>(n);
         wanted -= n;
     }
 }
@@ -229,7 +230,7 @@ bool StartAudio(AudioRenderer renderer, int rate) {
     Renderer = renderer;
     RendererRate = rate;
     AudioStartMicros = Micros();
-    DroppedFrames = 0;
+    RenderedFrames = 0;
     PumpAudio();
     return true;
 }
