@@ -18,7 +18,6 @@
 #include <mutex>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace archive {
@@ -305,18 +304,12 @@ bool UnpackMember(Source& s, uint64_t payloadStart, const IndexRecord& r, Sink& 
 // ---------------------------------------------------------------------------------------------
 // Unpacking into the current folder
 
-// A directory entry whose DOS name is a member's: replaced when it is a plain file, in the way
-// of the unpacking when it is anything else.
-struct Present {
-  std::string Name;
-  size_t Member = 0;
-};
-
-// Reads the folder once and finds, for every member, the entries of the same DOS name. A
-// folder, link, device or pipe among them refuses the unpacking before anything is written.
-bool CheckTargets(const std::vector<IndexRecord>& records, std::vector<Present>& present, std::string& reason) {
-  std::unordered_map<std::string, size_t> byName;
-  for (size_t i = 0; i < records.size(); ++i) byName.emplace(UpperCase(records[i].Name), i);
+// Reads the folder once and finds the entries that have a member's DOS name: plain files,
+// which the members replace (given in `present`), or a folder, link, device or pipe, which
+// refuses the unpacking before anything is written.
+bool CheckTargets(const std::vector<IndexRecord>& records, std::vector<std::string>& present, std::string& reason) {
+  std::unordered_set<std::string> byName;
+  for (const IndexRecord& r : records) byName.insert(UpperCase(r.Name));
   DIR* dir = opendir(".");
   if (dir == nullptr) return Fail(reason, "this folder cannot be read");
   bool inWay = false;
@@ -329,7 +322,7 @@ bool CheckTargets(const std::vector<IndexRecord>& records, std::vector<Present>&
       inWay = true;
       break;
     }
-    present.push_back({entry->d_name, member->second});
+    present.emplace_back(entry->d_name);
   }
   closedir(dir);
   return !inWay;
@@ -374,13 +367,13 @@ bool Extract(Source& s, std::string& reason, ExtractFailure* failure) {
   std::vector<IndexRecord> records;
   uint64_t payloadStart = 0;
   if (!CheckArchive(s, records, payloadStart, reason)) return refuse(ExtractFailure::Damaged);
-  std::vector<Present> present;
+  std::vector<std::string> present;
   if (!CheckTargets(records, present, reason)) return refuse(ExtractFailure::FolderRefused);
 
   // Old files of the members' names go first (an INTRO30.DOC beside a new intro30.doc would let
   // the viewer open either); then the members are written, each by whichever worker takes it
   // next. The first failure stops every worker, and every file placed goes again.
-  for (const Present& p : present) unlink(p.Name.c_str());
+  for (const std::string& name : present) unlink(name.c_str());
   std::vector<uint8_t> placed(records.size(), 0);
   std::atomic<size_t> next{0};
   std::atomic<bool> failed{false};
