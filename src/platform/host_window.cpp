@@ -179,7 +179,9 @@ void Handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN: {
             SDL_Keycode key = e.key.keysym.sym;
-            SDL_Keymod mod = SDL_GetModState();
+            // The modifiers as they were with this key: events wait while the program is busy,
+            // and by the time a Ctrl+F5 is taken the Ctrl may long be up.
+            auto mod = static_cast<SDL_Keymod>(e.key.keysym.mod);
             if (key == SDLK_RETURN && (mod & KMOD_ALT)) {
                 Fullscreen = !Fullscreen;
                 SDL_SetWindowFullscreen(Window, Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
