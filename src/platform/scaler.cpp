@@ -68,27 +68,30 @@ bool Readers(const std::vector<int>& first, const std::vector<int>& last, int lo
     return from >= 0;
 }
 
-// a and b mixed with weight w (0 to 256) of b, per 8-bit channel; without branches, so the
-// row loops vectorise. Weight 0, and a equal to b, give a exactly.
-inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
-    uint32_t rb = ((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8;
-    uint32_t g = ((a & 0x00FF00) * (256 - w) + (b & 0x00FF00) * w) >> 8;
-    return (rb & 0xFF00FF) | (g & 0x00FF00);
+// Mixes byte by byte: each 8-bit channel of a pixel (and its top byte, 0 in every colour) as
+// a * (256 - w) + b * w over 256, w the weight of b from 0 to 256. Weight 0, and a equal to b,
+// give a exactly; in 16-bit lanes the loop vectorises well.
+void MixBytes(uint8_t* out, const uint8_t* a, const uint8_t* b, const uint16_t* weights, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out[i] = static_cast<uint8_t>((a[i] * (256 - weights[i]) + b[i] * weights[i]) >> 8);
 }
 
 // Source row `row` scaled across into `line`, for window columns from `from` on: the row's
-// colours looked up once, then each window pixel a copy or a mix of two of them.
+// colours looked up once, each window pixel's two colours gathered, then all mixed at once.
 void ScaleLine(Scaler& scaler, const Frame& frame, int row, int from, int count, uint32_t* line) {
     const ScaleTap* taps = &scaler.Columns[static_cast<size_t>(from)];
     int first = taps[0].A, last = taps[count - 1].B;
     const uint8_t* pixels = &frame.Pixels[static_cast<size_t>(row * frame.Width)];
     uint32_t* colours = scaler.RowColours.data();
     for (int x = first; x <= last; ++x) colours[x] = frame.Colours[pixels[x]];
+    uint32_t* second = scaler.Second.data();
     for (int i = 0; i < count; ++i) {
-        const ScaleTap& t = taps[i];
-        uint32_t a = colours[t.A], b = colours[t.B];
-        line[i] = t.Weight == 0 || a == b ? a : Mix(a, b, static_cast<uint32_t>(t.Weight));
+        line[i] = colours[taps[i].A];
+        second[i] = colours[taps[i].B];
     }
+    auto* bytes = reinterpret_cast<uint8_t*>(line);
+    MixBytes(bytes, bytes, reinterpret_cast<const uint8_t*>(second), &scaler.ByteWeights[static_cast<size_t>(from) * 4],
+             count * 4);
 }
 
 // Whether two source rows hold the same pixels in the columns a window span reads.
@@ -101,9 +104,13 @@ bool SameRow(const Scaler& scaler, const Frame& frame, int a, int b, int from, i
                        static_cast<size_t>(last - first + 1)) == 0;
 }
 
+// Two scaled lines mixed into a window row, as MixBytes with one weight for the whole row.
 void MixLines(uint32_t* out, const uint32_t* a, const uint32_t* b, int weight, int count) {
     auto w = static_cast<uint32_t>(weight);
-    for (int i = 0; i < count; ++i) out[i] = Mix(a[i], b[i], w);
+    auto* o = reinterpret_cast<uint8_t*>(out);
+    const auto* x = reinterpret_cast<const uint8_t*>(a);
+    const auto* y = reinterpret_cast<const uint8_t*>(b);
+    for (int i = 0; i < count * 4; ++i) o[i] = static_cast<uint8_t>((x[i] * (256 - w) + y[i] * w) >> 8);
 }
 
 }  // namespace
@@ -125,6 +132,9 @@ void LayOutScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int surface
     scaler.LineA.assign(static_cast<size_t>(std::max(pw, 0)), 0);
     scaler.LineB.assign(static_cast<size_t>(std::max(pw, 0)), 0);
     scaler.RowColours.assign(static_cast<size_t>(sourceWidth), 0);
+    scaler.Second.assign(static_cast<size_t>(std::max(pw, 0)), 0);
+    scaler.ByteWeights.clear();
+    for (const ScaleTap& t : scaler.Columns) scaler.ByteWeights.insert(scaler.ByteWeights.end(), 4, static_cast<uint16_t>(t.Weight));
 }
 
 PictureRect ScaleRect(Scaler& scaler, const Frame& frame, const ScreenRect& rect, uint32_t* pixels, int pitch) {
