@@ -119,22 +119,6 @@ void PresentIfDue() {
     if (NeedsPresent()) Present();
 }
 
-void SaveScreenshot() {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb = ScreenPicture(w, h);
-    double aspect = (4.0 / w) / (3.0 / h);
-    for (int n = 1; n < 1000; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "GLIMQ%03d.PNG", n);
-        if (std::FILE* existing = std::fopen(name, "rb")) {
-            std::fclose(existing);
-            continue;
-        }
-        SavePng(name, w, h, rgb.data(), aspect);
-        return;
-    }
-}
-
 // The keys the PC has that SDL names; false for a key the PC does not know.
 bool HostKeyOf(SDL_Keycode key, HostKey& out) {
     switch (key) {

@@ -167,6 +167,9 @@ struct PictureRect {
 bool MoveMouseInPicture(int x, int y, const PictureRect& picture);
 // A button (bit 0 left, bit 1 right) pressed or released as a driver sees it.
 void PressMouseButton(int bit, bool down);
+// Ctrl+F5: the screen without the pointer as GLIMQnnn.PNG (the first free number) in the
+// current folder, with its pixel aspect at 4:3.
+void SaveScreenshot();
 
 // Scaling a frame into a host's 32-bit surface (0xRRGGBB a pixel) ----------------------------
 
