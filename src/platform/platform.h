@@ -102,6 +102,42 @@ using BreakHandler = void (*)();
 void SetBreakHandler(BreakHandler handler);
 
 // ---------------------------------------------------------------------------------------------
+// Where the viewer works. Beside its mag.30 in a writable folder (its build folder) it works in
+// the current folder. Installed (mag.30 in the data folder, or the binary's folder not
+// writable) it works in a folder of its own: GLIMMER_HOME, else $XDG_DATA_HOME/glimmerquays/30,
+// else ~/.local/share/glimmerquays/30, and never touches the folder it was started from. The
+// entry enters the folder before start-up, so every file by DOS name lies inside it.
+
+// What the choice looks at: where the binary lies and the environment.
+struct WorkFolderFacts {
+    bool BinaryFolderWritable = true;
+    std::string BinaryArchive;      // mag.30 beside the binary, when it is there
+    std::string InstalledArchive;   // mag.30 in the installed data folder, when it is there
+    std::string GlimmerHome;        // GLIMMER_HOME
+    std::string XdgDataHome;        // XDG_DATA_HOME
+    std::string Home;               // HOME, else the user's home in the password database
+    std::string CurrentFolder;      // absolute
+};
+WorkFolderFacts GatherWorkFolderFacts();
+
+struct WorkFolder {
+    bool Own = false;       // a folder of its own; false: the current folder, as always
+    std::string Path;       // absolute, when Own; empty when no home folder is known
+    std::string Archive;    // the mag.30 to bring there, empty when there is none
+};
+WorkFolder ChooseWorkFolder(const WorkFolderFacts& facts);
+
+// Makes a folder of its own (and the missing folders above it), brings mag.30 there when it is
+// missing or differs, makes it current, and anchors the settings' relative paths that the user
+// gave (GLIMMER_INPUT, GLIMMER_SHOTS, GLIMMER_LPT1) to the folder the viewer was started from.
+// At the process end the terminal gets one line saying where the files are. Returns "" or
+// what failed. For the current folder it does nothing.
+std::string EnterWorkFolder(const WorkFolder& folder, MachineSettings& settings);
+
+// A line on standard output outside the console model (help, version, the closing note).
+void WriteOutputLine(std::string_view text);
+
+// ---------------------------------------------------------------------------------------------
 // Video modes, colour registers, ports and picture memory
 
 constexpr int TextMode = 3;
@@ -189,8 +225,12 @@ uint8_t ConsoleCharAt(int column, int row);
 uint8_t ConsoleColourAt(int column, int row);
 // The whole screen as 25 lines of UTF-8 with trailing blanks removed.
 std::string ConsoleText();
-// Writes a message to standard error (the run-time error report), not to the console model.
+// Writes a message to standard error, not to the console model.
 void WriteErrorLine(std::string_view text);
+// A stop's last line (the run-time error report): written on the text console at the start of a
+// line, so the window and the terminal mirror show it, and to standard error, unless standard
+// error is the very file or terminal the console is mirrored to (then it would show twice).
+void WriteErrorOnConsole(std::string_view text);
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard: the BIOS buffer (15 keystrokes) and the key reader above it

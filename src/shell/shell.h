@@ -29,6 +29,11 @@ inline std::string FirstWord;        // the first word of the command line, "" w
 // The whole run: machine start, library set-up, start-up, intro and the endless main menu.
 [[noreturn]] void RunViewer(int argc, char** argv);
 
+// The first words "--help" and "--version": the text on standard output, exit code 0, before
+// anything else happens.
+[[noreturn]] void ShowHelp();
+[[noreturn]] void ShowVersion();
+
 // The run-time error stop: "Runtime error " and the number on the console; the number is the
 // exit code.
 [[noreturn]] void StopWithFileError(int error);

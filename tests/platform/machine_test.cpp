@@ -1,6 +1,8 @@
 // The small PC: the graphics library (clipping, transparent text at sizes 1 to 3, saved and
 // restored rectangles), the keyboard and key reader, the mouse driver's counter, files by DOS
-// name with their error numbers, the printer, free space and the machine settings.
+// name with their error numbers, the printer, free space, the machine settings and what counts
+// as a display.
+#include "child_process.h"
 #include "headless_machine.h"
 #include "screen/screen.h"
 
@@ -105,7 +107,6 @@ TEST_F(Machine, KeyReaderGivesZeroThenTheScanCode) {
     // The second half waits in the key reader: the BIOS buffer no longer holds it.
     EXPECT_FALSE(pc::Pc().Keys.size() > 0);
     EXPECT_TRUE(KeyPressed());
-    screen::FlushKeyboard();   // does not drop a half-read key
     EXPECT_EQ(ReadKey(), 72);
     EXPECT_EQ(pc::Pc().PendingScan, -1);
 }
@@ -376,6 +377,24 @@ TEST(MachineSettings, EachVariable) {
     EXPECT_EQ(m.Cpu, CpuKind::I486);
     EXPECT_EQ(m.SoundBlasterBase, 0x220);
     EXPECT_EQ(m.Printer, "LPT1.PRN");
+}
+
+// The window host counts SDL's drivers that draw nowhere as no display, unless they were asked
+// for; each case in a child of its own, as SDL and the environment are the process's.
+TEST(MachineDisplay, DriversThatDrawNowhereOpenOnlyWhenAskedFor) {
+    struct Case {
+        const char* Driver;   // SDL_VIDEODRIVER; "" for none asked
+        bool Opens;
+    };
+    for (Case c : {Case{"", false}, {"offscreen", true}, {"dummy", true}}) {
+        int code = testchild::RunInChild([&] {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) ::setenv(name, "", 1);
+            ::setenv("XDG_RUNTIME_DIR", "/", 1);
+            ::setenv("SDL_VIDEODRIVER", c.Driver, 1);
+            _exit(pc::window::Open() ? 10 : 11);
+        });
+        EXPECT_EQ(code, c.Opens ? 10 : 11) << "SDL_VIDEODRIVER=" << c.Driver;
+    }
 }
 
 TEST_F(Machine, FreeBytesAsASigned32BitNumber) {

@@ -152,6 +152,17 @@ INSTANTIATE_TEST_SUITE_P(SignalsAndPlaces, ForcedEnd,
                                     (std::get<1>(info.param) == Place::MenuWait ? "InAMenuWait" : "InAPrint");
                          });
 
+// A trainer's file is the user's once its box shows the file name, also when the run is ended
+// while that box is still open.
+TEST_F(ViewerInFolder, KeepsTheFileOfATrainerWhoseBoxIsOpen) {
+    Start("click 300 330\nwait 1\nclick 100 207\nwait 1\nclick 100 182\nwait 1\nshot trainer_box\nwait 100000000\n",
+          {"skip"}, {});
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(Folder / "trainer_box.png"); })) << "the trainer's box never opened";
+    EXPECT_EQ(EndWith(SIGTERM), 1);
+    EXPECT_EQ(NamesIn(Folder), (std::set<std::string>{"doombatt.zip", "forced.script", "mag.30", "notes.txt",
+                                                      "trainer_box.png"}));
+}
+
 // While one viewer runs in the folder, a second one there refuses with a plain line and leaves
 // every file as it was; the first one goes on and ends as usual.
 TEST_F(ViewerInFolder, ASecondViewerInTheFolderRefusesAndChangesNothing) {
