@@ -1,8 +1,16 @@
 #!/bin/sh
-# Installs what the viewer's build and tests need on Debian, when any of it is missing.
+# Installs on Debian what one of the project's commands needs, when any of it is missing:
+#   run   the viewer's build (scripts/run.sh)
+#   test  the viewer's build, the tests, benchmarks and their tools (scripts/test.sh; the default)
+#   fuzz  the viewer's build and clang with libFuzzer, for the fuzz targets (fuzz/guard.sh)
 set -eu
-packages="build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev unzip arj tecnoballz-data xvfb xdotool"
+run="build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev zlib1g-dev"
+case "${1:-test}" in
+  run) packages="$run" ;;
+  test) packages="$run libgtest-dev libgmock-dev libbenchmark-dev unzip arj tecnoballz-data xvfb xdotool" ;;
+  fuzz) packages="$run clang libclang-rt-dev" ;;
+  *) echo "usage: $0 [run|test|fuzz]" >&2; exit 2 ;;
+esac
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
