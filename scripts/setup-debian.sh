@@ -1,15 +1,23 @@
 #!/bin/sh
 # Installs on Debian what one of the project's commands needs, when any of it is missing:
 #   run   the viewer's build (scripts/run.sh)
-#   test  the viewer's build, the tests, benchmarks and their tools (scripts/test.sh; the default)
+#   test  the viewer's build, the tests, benchmarks, packaging and their tools (scripts/test.sh;
+#         the default)
 #   fuzz  the viewer's build and clang with libFuzzer, for the fuzz targets (fuzz/guard.sh)
+#   web   what test needs, and the browser edition's compiler, browser and Node's package tool
 set -eu
 run="build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev zlib1g-dev"
+test="$run libgtest-dev libgmock-dev libbenchmark-dev libsdl2-image-dev unzip arj tecnoballz-data xvfb xdotool
+  dpkg-dev lintian desktop-file-utils appstream file man-db"
 case "${1:-test}" in
   run) packages="$run" ;;
-  test) packages="$run libgtest-dev libgmock-dev libbenchmark-dev unzip arj tecnoballz-data xvfb xdotool" ;;
+  test) packages="$test" ;;
   fuzz) packages="$run clang libclang-rt-dev" ;;
-  *) echo "usage: $0 [run|test|fuzz]" >&2; exit 2 ;;
+  web)
+    packages="$test emscripten chromium"
+    command -v npm >/dev/null || packages="$packages npm"
+    ;;
+  *) echo "usage: $0 [run|test|fuzz|web]" >&2; exit 2 ;;
 esac
 missing=""
 for p in $packages; do

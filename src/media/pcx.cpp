@@ -4,6 +4,8 @@
 #include "media/media.h"
 #include "shell/shell.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -32,23 +34,31 @@ struct Decoder {
 // Pixels past the 64,000 bytes of the picture screen are dropped: a picture larger than
 // 320x200 must not write beyond the video memory.
 void WriteRun(Decoder& d, uint8_t* screen, uint8_t value, int count) {
-    for (int i = 0; i < count; ++i, ++d.Output)
-        if (d.Output < static_cast<size_t>(platform::PictureBytes)) screen[d.Output] = value;
+    constexpr auto end = static_cast<size_t>(platform::PictureBytes);
+    if (d.Output < end) std::memset(screen + d.Output, value, std::min(static_cast<size_t>(count), end - d.Output));
+    d.Output += static_cast<size_t>(count);
 }
 
+// Bytes below 192 are single pixels: they are copied as one stretch up to the next count
+// byte, which is most of the work for a picture with few runs.
 void DecodeBlock(Decoder& d, uint8_t* screen, const uint8_t* data, size_t length) {
+    constexpr auto end = static_cast<size_t>(platform::PictureBytes);
     size_t i = 0;
     if (d.Pending && length > 0) {
         WriteRun(d, screen, data[i++], d.Count);
         d.Pending = false;
     }
     while (i < length) {
-        uint8_t b = data[i++];
-        if (b < FirstCountByte) {
-            WriteRun(d, screen, b, 1);
+        size_t literal = i;
+        while (literal < length && data[literal] < FirstCountByte) ++literal;
+        if (literal > i) {
+            size_t n = literal - i;
+            if (d.Output < end) std::memcpy(screen + d.Output, data + i, std::min(n, end - d.Output));
+            d.Output += n;
+            i = literal;
             continue;
         }
-        d.Count = b - FirstCountByte;
+        d.Count = data[i++] - FirstCountByte;
         if (i == length) {  // the value byte comes with the next read
             d.Pending = true;
             return;

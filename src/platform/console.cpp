@@ -235,6 +235,17 @@ void WriteErrorOnConsole(std::string_view text) {
     }
 }
 
+void WriteOutputLine(std::string_view text) {
+    Console& c = Con();
+    if (c.LineOpen && !c.Terminal) {
+        std::fputc('\n', stdout);
+        c.LineOpen = false;
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
 void WriteErrorLine(std::string_view text) {
     Console& c = Con();
     if (c.LineOpen && !c.Terminal) {

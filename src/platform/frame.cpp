@@ -1,15 +1,54 @@
 // What every host shows and takes, whatever it draws with: the current mode's screen composed
 // into colour indices and colours (the console in the 8x8 font, the mouse pointer over the
 // graphics screen), the keys a host names turned into PC keystrokes, and the mouse mapped
-// from the host's picture rectangle. Called by the window and web hosts.
+// from the host's picture rectangle; the screenshot key's picture. Called by the window and web
+// hosts.
 #include "platform/pc.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace platform::pc {
 
+namespace {
+
+bool PointerVisible() {
+    const MouseState& m = Pc().Mouse;
+    return m.Counter == 0 && m.ShapeSet && Pc().Mode == EgaMode;
+}
+
+// The screen rectangle the pointer covers (its 16x16 shape at the hot spot, cut at the edges).
+ScreenRect PointerArea(const PointerView& p) {
+    return ScreenRect{std::max(p.X - p.HotX, 0), std::max(p.Y - p.HotY, 0),
+                      std::min(p.X - p.HotX + 15, ScreenWidth - 1), std::min(p.Y - p.HotY + 15, ScreenHeight - 1)};
+}
+
+// The pointer over the mode-16 screen inside `clip`: (screen AND mask) XOR pointer per bit of
+// the colour index, as the EGA mouse drivers drew it. Worked out from the screen memory, so
+// drawing a place twice gives the same pixels.
+void DrawPointer(Frame& frame, const ScreenRect& clip) {
+    const State& s = Pc();
+    const MouseState& m = s.Mouse;
+    for (int row = 0; row < 16; ++row) {
+        int y = m.Y - m.HotY + row;
+        if (y < clip.Y1 || y > clip.Y2) continue;
+        for (int column = 0; column < 16; ++column) {
+            int x = m.X - m.HotX + column;
+            if (x < clip.X1 || x > clip.X2) continue;
+            auto at = static_cast<size_t>(y * ScreenWidth + x);
+            uint16_t bit = static_cast<uint16_t>(0x8000 >> column);
+            frame.Pixels[at] = static_cast<uint8_t>(((m.Masks[static_cast<size_t>(row)] & bit) ? s.Ega[at] : 0) ^
+                                                    ((m.Masks[static_cast<size_t>(16 + row)] & bit) ? 15 : 0));
+        }
+    }
+}
+
+}  // namespace
+
 void ComposeFrame(Frame& frame) {
     State& s = Pc();
+    frame.Mode = s.Mode;
     if (s.Mode == VgaMode) {
         frame.Width = PictureWidth;
         frame.Height = PictureHeight;
@@ -25,21 +64,7 @@ void ComposeFrame(Frame& frame) {
         frame.Width = ScreenWidth;
         frame.Height = ScreenHeight;
         frame.Pixels.assign(s.Ega.begin(), s.Ega.end());
-        // The pointer, over the presented frame only: (screen AND mask) XOR pointer per bit
-        // of the colour index, as the EGA mouse drivers drew it.
-        const MouseState& m = s.Mouse;
-        if (m.Counter == 0 && m.ShapeSet) {
-            for (int row = 0; row < 16; ++row) {
-                for (int column = 0; column < 16; ++column) {
-                    int x = m.X - m.HotX + column, y = m.Y - m.HotY + row;
-                    if (x < 0 || y < 0 || x >= frame.Width || y >= frame.Height) continue;
-                    uint16_t bit = static_cast<uint16_t>(0x8000 >> column);
-                    uint8_t& p = frame.Pixels[static_cast<size_t>(y * frame.Width + x)];
-                    p = static_cast<uint8_t>(((m.Masks[static_cast<size_t>(row)] & bit) ? p : 0) ^
-                                             ((m.Masks[static_cast<size_t>(16 + row)] & bit) ? 15 : 0));
-                }
-            }
-        }
+        if (PointerVisible()) DrawPointer(frame, ScreenRect{0, 0, ScreenWidth - 1, ScreenHeight - 1});
         return;
     }
     // Text mode: the 80x25 console in the 8x8 font.
@@ -62,12 +87,46 @@ void ComposeFrame(Frame& frame) {
 
 bool PointerChanged(PointerView& shown) {
     const MouseState& m = Pc().Mouse;
-    bool pointer = m.Counter == 0 && m.ShapeSet && Pc().Mode == EgaMode;
-    if (pointer == shown.Shown && (!pointer || (m.X == shown.X && m.Y == shown.Y))) return false;
-    shown.Shown = pointer;
-    shown.X = m.X;
-    shown.Y = m.Y;
+    bool pointer = PointerVisible();
+    if (pointer == shown.Shown &&
+        (!pointer || (m.X == shown.X && m.Y == shown.Y && m.HotX == shown.HotX && m.HotY == shown.HotY &&
+                      m.Masks == shown.Masks)))
+        return false;
+    shown = PointerView{pointer, m.X, m.Y, m.HotX, m.HotY, m.Masks};
     return true;
+}
+
+bool FrameChanged(const Frame& frame) {
+    PointerView pointer = frame.Pointer;
+    return Pc().Mode != frame.Mode || PointerChanged(pointer) || ScreenChanged();
+}
+
+bool UpdateFrame(Frame& frame, std::vector<ScreenRect>& changed) {
+    State& s = Pc();
+    PointerView before = frame.Pointer;
+    bool whole = TakeScreenChanges(changed);
+    bool pointerChanged = PointerChanged(frame.Pointer);
+    if (whole || s.Mode != frame.Mode || frame.Pixels.empty()) {
+        ComposeFrame(frame);
+        changed.assign(1, ScreenRect{0, 0, frame.Width - 1, frame.Height - 1});
+        return true;
+    }
+    if (s.Mode != EgaMode) {
+        changed.clear();
+        return false;
+    }
+    if (pointerChanged) {
+        if (before.Shown) changed.push_back(PointerArea(before));
+        if (frame.Pointer.Shown) changed.push_back(PointerArea(frame.Pointer));
+    }
+    for (const ScreenRect& r : changed) {
+        for (int y = r.Y1; y <= r.Y2; ++y) {
+            auto at = static_cast<size_t>(y * ScreenWidth + r.X1);
+            std::memcpy(&frame.Pixels[at], &s.Ega[at], static_cast<size_t>(r.X2 - r.X1 + 1));
+        }
+        if (frame.Pointer.Shown) DrawPointer(frame, r);
+    }
+    return false;
 }
 
 void PushHostKey(HostKey key) {
@@ -126,6 +185,22 @@ void PressMouseButton(int bit, bool down) {
     } else {
         // A click shorter than one poll still counts once, as a driver's press does.
         m.ReleaseAfterRead |= bit;
+    }
+}
+
+void SaveScreenshot() {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb = ScreenPicture(w, h);
+    double aspect = (4.0 / w) / (3.0 / h);
+    for (int n = 1; n < 1000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "GLIMQ%03d.PNG", n);
+        if (std::FILE* existing = std::fopen(name, "rb")) {
+            std::fclose(existing);
+            continue;
+        }
+        SavePng(name, w, h, rgb.data(), aspect);
+        return;
     }
 }
 

@@ -64,6 +64,7 @@ void LoadColourRegisters(int start, int count, const uint8_t* rgb) {
         s.Dac[static_cast<size_t>(index)] = rgb[i] & 0x3F;
     }
     MarkAllDirty();
+    if (s.Mode == VgaMode) s.ShowAtOnce = true;
 }
 
 const std::array<uint8_t, 768>& ColourRegisters() { return Pc().Dac; }
@@ -220,6 +221,135 @@ void PutImage(int x, int y, const uint8_t* buffer) {
 }
 
 const uint8_t* EgaScreen() { return Pc().Ega.data(); }
+
+// Changes since the last frame ------------------------------------------------------------------
+
+namespace {
+
+constexpr int MostRects = 32;   // past this a frame is sent as the rectangle around them all
+// Two rectangles are sent as one when that adds at most this many unchanged pixels: a meter
+// column whose bar moved in three places is one rectangle, the two columns stay two.
+constexpr int MergeSlack = 64 * 64;
+
+void ForgetMarks(State& s) {
+    for (int y = s.DirtyTop; y <= s.DirtyBottom; ++y) s.DirtyBlocks[static_cast<size_t>(y)] = 0;
+    s.DirtyTop = ScreenHeight;
+    s.DirtyBottom = -1;
+}
+
+// The first and last column of a block that differ from the presented screen; false when none.
+bool ChangedSpan(const State& s, int y, int block, int& x1, int& x2) {
+    size_t row = static_cast<size_t>(y * ScreenWidth);
+    int from = block * DirtyBlock, to = from + DirtyBlock - 1;
+    while (from <= to && s.Ega[row + static_cast<size_t>(from)] == s.Presented[row + static_cast<size_t>(from)]) ++from;
+    if (from > to) return false;
+    while (s.Ega[row + static_cast<size_t>(to)] == s.Presented[row + static_cast<size_t>(to)]) --to;
+    x1 = from;
+    x2 = to;
+    return true;
+}
+
+ScreenRect Around(const ScreenRect& a, const ScreenRect& b) {
+    return ScreenRect{std::min(a.X1, b.X1), std::min(a.Y1, b.Y1), std::max(a.X2, b.X2), std::max(a.Y2, b.Y2)};
+}
+
+// Adds a changed run of row y: to a rectangle it touches that reaches row y - 1 or y, or as a
+// new one. Past MostRects the changes are `scattered`: one rectangle around them all.
+void AddRun(std::vector<ScreenRect>& rects, bool& scattered, int x1, int x2, int y) {
+    if (!scattered) {
+        for (ScreenRect& r : rects) {
+            if (r.Y2 >= y - 1 && x1 <= r.X2 + 1 && x2 >= r.X1 - 1) {
+                r.X1 = std::min(r.X1, x1);
+                r.X2 = std::max(r.X2, x2);
+                r.Y2 = y;
+                return;
+            }
+        }
+        rects.push_back(ScreenRect{x1, y, x2, y});
+        if (rects.size() <= MostRects) return;
+        scattered = true;
+    }
+    ScreenRect all{x1, y, x2, y};
+    for (const ScreenRect& r : rects) all = Around(all, r);
+    rects.assign(1, all);
+}
+
+int Area(const ScreenRect& r) { return (r.X2 - r.X1 + 1) * (r.Y2 - r.Y1 + 1); }
+
+void MergeNearby(std::vector<ScreenRect>& rects) {
+    for (size_t i = 0; i < rects.size(); ++i) {
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            ScreenRect both = Around(rects[i], rects[j]);
+            if (Area(both) > Area(rects[i]) + Area(rects[j]) + MergeSlack) continue;
+            rects[i] = both;
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+            j = i;   // the grown rectangle may now reach others
+        }
+    }
+}
+
+}  // namespace
+
+bool pc::ScreenChanged() {
+    State& s = Pc();
+    if (s.AllChanged) return true;
+    if (s.Mode != EgaMode) {
+        ForgetMarks(s);
+        return false;
+    }
+    // Marks are dropped from the top down until the first block that really differs.
+    for (; s.DirtyTop <= s.DirtyBottom; ++s.DirtyTop) {
+        uint32_t& bits = s.DirtyBlocks[static_cast<size_t>(s.DirtyTop)];
+        for (int block = 0; bits >> block != 0; ++block) {
+            if (!(bits >> block & 1)) continue;
+            auto at = static_cast<size_t>(s.DirtyTop * ScreenWidth + block * DirtyBlock);
+            if (std::memcmp(&s.Ega[at], &s.Presented[at], DirtyBlock) != 0) return true;
+            bits &= ~(1u << block);
+        }
+    }
+    ForgetMarks(s);
+    return false;
+}
+
+bool pc::TakeScreenChanges(std::vector<ScreenRect>& rects) {
+    State& s = Pc();
+    rects.clear();
+    if (s.AllChanged) {
+        s.AllChanged = false;
+        if (s.Mode == EgaMode) s.Presented = s.Ega;
+        ForgetMarks(s);
+        return true;
+    }
+    if (s.Mode != EgaMode) {
+        ForgetMarks(s);
+        return false;
+    }
+    bool scattered = false;
+    for (int y = s.DirtyTop; y <= s.DirtyBottom; ++y) {
+        uint32_t bits = s.DirtyBlocks[static_cast<size_t>(y)];
+        int runX1 = 0, runX2 = -1;
+        for (int block = 0; bits >> block != 0; ++block) {
+            int x1 = 0, x2 = 0;
+            auto at = static_cast<size_t>(y * ScreenWidth + block * DirtyBlock);
+            if (!(bits >> block & 1) || std::memcmp(&s.Ega[at], &s.Presented[at], DirtyBlock) == 0 ||
+                !ChangedSpan(s, y, block, x1, x2))
+                continue;
+            std::memcpy(&s.Presented[at], &s.Ega[at], DirtyBlock);
+            // Changes less than a block apart are one run: fewer, wider rectangles.
+            if (runX2 >= 0 && x1 - runX2 <= DirtyBlock) {
+                runX2 = x2;
+                continue;
+            }
+            if (runX2 >= 0) AddRun(rects, scattered, runX1, runX2, y);
+            runX1 = x1;
+            runX2 = x2;
+        }
+        if (runX2 >= 0) AddRun(rects, scattered, runX1, runX2, y);
+    }
+    ForgetMarks(s);
+    MergeNearby(rects);
+    return false;
+}
 
 std::vector<uint8_t> ScreenPicture(int& width, int& height) {
     State& s = Pc();

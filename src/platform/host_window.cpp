@@ -1,19 +1,21 @@
 // The window host on SDL2: shows the PC's screen in a resizable window at 4:3, sharp (a
-// whole-number nearest prescale, then linear, done in one pass per changed region), turns
+// whole-number nearest prescale, then linear; only the changed rectangles of a frame), turns
 // keys and the mouse into the PC's keyboard and mouse driver, keeps real time without burning
 // a core, paces drawing like a 386 with EGA and plays the audio stream.
 #include "platform/pc.h"
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace platform::pc::window {
@@ -24,23 +26,23 @@ SDL_Window* Window = nullptr;
 std::chrono::steady_clock::time_point Start;
 uint64_t NextFrame = 0;         // the next 70 Hz frame at which a changed screen is shown
 uint64_t PaceClock = 0;         // where drawing would be on a 386 with EGA
+uint64_t HeldSince = UINT64_MAX; // since when a refresh holds back a changed screen
 bool LayoutChanged = true;
 bool Fullscreen = false;
+// The event by which the audio callback wakes the main loop, and whether one is on its way.
+Uint32 AudioWakeEvent = 0;
+std::atomic<bool> AudioWakePending{false};
 
-// The picture as last composed (screen memory plus pointer) and its size and mode.
-int SourceWidth = 0, SourceHeight = 0, SourceMode = -1;
+// The picture as last composed (screen memory plus pointer), its scaling into the window,
+// and the rectangles of a frame (kept between frames to spare allocations).
 Frame Shown;
-
-// The pointer as last drawn, so moving it redraws both places.
-PointerView PointerShown;
-
-// Where the picture lies in the window and how each window column and row samples it.
-PictureRect Picture;
-struct Tap {
-    int A = 0, B = 0;   // two source pixels
-    int Weight = 0;     // of B, 0 to 256
-};
-std::vector<Tap> Columns, Rows;
+Scaler Scale;
+int LaidOutWidth = 0, LaidOutHeight = 0;
+std::vector<ScreenRect> Changed;
+std::vector<SDL_Rect> Updates;
+// Where the window surface is not 32-bit 0xRRGGBB, the picture is scaled into this one and
+// converted by SDL on the way.
+SDL_Surface* Canvas = nullptr;
 
 uint64_t Micros() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -48,192 +50,73 @@ uint64_t Micros() {
                                      .count());
 }
 
-// Sharp scaling: sample as if the picture were first enlarged k times by repeating pixels
-// (k the smallest whole number reaching the window) and then smoothed to the window size, so
-// pixels stay crisp while the odd scale factor does not make uneven columns.
-std::vector<Tap> MakeTaps(int source, int dest, ScaleKind scale) {
-    std::vector<Tap> taps(static_cast<size_t>(std::max(dest, 0)));
-    double ratio = static_cast<double>(source) / dest;
-    int k = std::max(1, static_cast<int>(std::ceil(static_cast<double>(dest) / source)));
-    for (int i = 0; i < dest; ++i) {
-        double s = (i + 0.5) * ratio;  // in source pixels
-        Tap t;
-        if (scale == ScaleKind::Nearest) {
-            t.A = t.B = std::min(source - 1, static_cast<int>(s));
-        } else {
-            double factor = scale == ScaleKind::Linear ? 1.0 : k;
-            double p = s * factor - 0.5;
-            double base = std::floor(p);
-            double f = p - base;
-            int a = static_cast<int>(std::floor(base / factor));
-            int b = static_cast<int>(std::floor((base + 1) / factor));
-            t.A = std::clamp(a, 0, source - 1);
-            t.B = std::clamp(b, 0, source - 1);
-            t.Weight = t.A == t.B ? 0 : static_cast<int>(std::lround(f * 256));
-        }
-        taps[static_cast<size_t>(i)] = t;
-    }
-    return taps;
+bool Plain(const SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
 }
 
-void Layout(SDL_Surface* surface) {
-    const MachineSettings& m = Pc().Settings;
-    int w = surface->w, h = surface->h;
-    double aspect = m.Scale == ScaleKind::Square ? static_cast<double>(SourceWidth) / SourceHeight : 4.0 / 3.0;
-    int pw = w, ph = static_cast<int>(std::lround(w / aspect));
-    if (ph > h) {
-        ph = h;
-        pw = static_cast<int>(std::lround(h * aspect));
-    }
-    Picture = PictureRect{(w - pw) / 2, (h - ph) / 2, pw, ph};
-    ScaleKind scale = m.Scale == ScaleKind::Square ? ScaleKind::Sharp : m.Scale;
-    Columns = MakeTaps(SourceWidth, pw, scale);
-    Rows = MakeTaps(SourceHeight, ph, scale);
-}
+}  // namespace
 
-uint32_t Blend(uint32_t a, uint32_t b, int w) {
-    if (w == 0 || a == b) return a;
-    uint32_t rb = ((a & 0xFF00FF) * static_cast<uint32_t>(256 - w) + (b & 0xFF00FF) * static_cast<uint32_t>(w)) >> 8;
-    uint32_t g = ((a & 0x00FF00) * static_cast<uint32_t>(256 - w) + (b & 0x00FF00) * static_cast<uint32_t>(w)) >> 8;
-    return (rb & 0xFF00FF) | (g & 0x00FF00);
-}
-
+// Shows what changed since the last frame: only the changed rectangles are scaled and sent,
+// the whole window after a change of layout or of the picture's size.
 void Present() {
-    State& s = Pc();
     SDL_Surface* surface = SDL_GetWindowSurface(Window);
     if (surface == nullptr) return;
-    Frame frame;
-    ComposeFrame(frame);
-    int width = frame.Width, height = frame.Height;
-    bool whole = LayoutChanged || width != SourceWidth || height != SourceHeight || s.Mode != SourceMode ||
-                 s.Mode == VgaMode;
-    SourceMode = s.Mode;
-    if (width != SourceWidth || height != SourceHeight) {
-        SourceWidth = width;
-        SourceHeight = height;
-        LayoutChanged = true;
-    }
-    if (LayoutChanged) {
-        Layout(surface);
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    }
-    // The changed parts of the source, as bands of columns: the level meters at both screen
-    // edges must not make the whole width between them count as changed.
-    std::vector<uint8_t> changedColumn(static_cast<size_t>(width), 0);
-    int y1 = height, y2 = -1;
-    if (whole || Shown.Pixels.size() != frame.Pixels.size()) {
-        std::fill(changedColumn.begin(), changedColumn.end(), 1);
-        y1 = 0, y2 = height - 1;
-    } else {
-        for (int y = 0; y < height; ++y) {
-            const uint8_t* a = &frame.Pixels[static_cast<size_t>(y * width)];
-            const uint8_t* b = &Shown.Pixels[static_cast<size_t>(y * width)];
-            if (std::memcmp(a, b, static_cast<size_t>(width)) == 0) continue;
-            y1 = std::min(y1, y), y2 = y;
-            for (int x = 0; x < width; ++x) changedColumn[static_cast<size_t>(x)] |= a[x] != b[x];
-        }
-    }
-    std::swap(Shown, frame);
-    ClearDirty();
-    bool wasLayout = LayoutChanged;
+    HeldSince = UINT64_MAX;
+    UpdateFrame(Shown, Changed);
+    bool layout = LayoutChanged || Shown.Width != LaidOutWidth || Shown.Height != LaidOutHeight;
     LayoutChanged = false;
-    if (y2 < y1) return;
-    std::vector<SDL_Rect> bands;
-    for (int x = 0; x < width;) {
-        if (!changedColumn[static_cast<size_t>(x)]) {
-            ++x;
-            continue;
+    SDL_Surface* target = surface;
+    if (!Plain(surface)) {
+        if (Canvas == nullptr || Canvas->w != surface->w || Canvas->h != surface->h) {
+            SDL_FreeSurface(Canvas);
+            Canvas = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+            if (Canvas == nullptr) return;
         }
-        int from = x, to = x, gap = 0;
-        for (++x; x < width && gap < 32; ++x) {
-            if (changedColumn[static_cast<size_t>(x)]) {
-                to = x;
-                gap = 0;
-            } else {
-                ++gap;
-            }
-        }
-        bands.push_back(SDL_Rect{from, y1, to - from + 1, y2 - y1 + 1});
+        target = Canvas;
     }
-    // The window pixels that sample a band's source pixels.
-    auto span = [](const std::vector<Tap>& taps, int lo, int hi, int& from, int& to) {
-        from = static_cast<int>(taps.size());
-        to = -1;
-        for (int i = 0; i < static_cast<int>(taps.size()); ++i) {
-            const Tap& t = taps[static_cast<size_t>(i)];
-            if (std::max(t.A, t.B) >= lo && std::min(t.A, t.B) <= hi) {
-                from = std::min(from, i);
-                to = i;
-            }
-        }
-    };
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    const SDL_PixelFormat* f = surface->format;
-    bool plain = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
-    std::vector<SDL_Rect> updates;
-    for (const SDL_Rect& band : bands) {
-        int cx1, cx2, cy1, cy2;
-        span(Columns, band.x, band.x + band.w - 1, cx1, cx2);
-        span(Rows, band.y, band.y + band.h - 1, cy1, cy2);
-        if (cx2 < cx1 || cy2 < cy1) continue;
-        std::vector<uint32_t> line(static_cast<size_t>(cx2 - cx1 + 1));
-        for (int y = cy1; y <= cy2; ++y) {
-            const Tap& r = Rows[static_cast<size_t>(y)];
-            const uint8_t* ra = &Shown.Pixels[static_cast<size_t>(r.A * width)];
-            const uint8_t* rb = &Shown.Pixels[static_cast<size_t>(r.B * width)];
-            const std::array<uint32_t, 256>& colours = Shown.Colours;
-            for (int x = cx1; x <= cx2; ++x) {
-                const Tap& c = Columns[static_cast<size_t>(x)];
-                uint32_t top = Blend(colours[ra[c.A]], colours[ra[c.B]], c.Weight);
-                uint32_t bottom = r.Weight == 0 ? top : Blend(colours[rb[c.A]], colours[rb[c.B]], c.Weight);
-                line[static_cast<size_t>(x - cx1)] = Blend(top, bottom, r.Weight);
-            }
-            auto* row = static_cast<uint8_t*>(surface->pixels) + (Picture.Y + y) * surface->pitch;
-            if (plain) {
-                std::copy(line.begin(), line.end(), reinterpret_cast<uint32_t*>(row) + Picture.X + cx1);
-            } else {
-                for (int x = cx1; x <= cx2; ++x) {
-                    uint32_t c = line[static_cast<size_t>(x - cx1)];
-                    uint32_t v = SDL_MapRGB(f, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c));
-                    std::memcpy(row + (Picture.X + x) * f->BytesPerPixel, &v, f->BytesPerPixel);
-                }
-            }
-        }
-        updates.push_back(SDL_Rect{Picture.X + cx1, Picture.Y + cy1, cx2 - cx1 + 1, cy2 - cy1 + 1});
+    if (layout) {
+        LaidOutWidth = Shown.Width;
+        LaidOutHeight = Shown.Height;
+        LayOutScaler(Scale, Shown.Width, Shown.Height, surface->w, surface->h, Pc().Settings.Scale);
+        SDL_FillRect(target, nullptr, 0);
+        Changed.assign(1, ScreenRect{0, 0, Shown.Width - 1, Shown.Height - 1});
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (wasLayout) {
+    Updates.clear();
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    for (const ScreenRect& r : Changed) {
+        PictureRect out = ScaleRect(Scale, Shown, r, static_cast<uint32_t*>(target->pixels), target->pitch / 4);
+        if (out.W > 0) Updates.push_back(SDL_Rect{out.X, out.Y, out.W, out.H});
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (target == Canvas) {
+        if (layout) {
+            SDL_BlitSurface(Canvas, nullptr, surface, nullptr);
+        } else {
+            for (SDL_Rect r : Updates) SDL_BlitSurface(Canvas, &r, surface, &r);
+        }
+    }
+    if (layout) {
         SDL_UpdateWindowSurface(Window);
-    } else if (!updates.empty()) {
-        SDL_UpdateWindowSurfaceRects(Window, updates.data(), static_cast<int>(updates.size()));
+    } else if (!Updates.empty()) {
+        SDL_UpdateWindowSurfaceRects(Window, Updates.data(), static_cast<int>(Updates.size()));
     }
 }
+
+namespace {
 
 // Whether what the user sees differs from what was presented: screen memory or the pointer.
-bool NeedsPresent() { return PointerChanged(PointerShown) || IsDirty() || LayoutChanged; }
+bool NeedsPresent() { return LayoutChanged || FrameChanged(Shown); }
 
-// At a frame of the 70 Hz clock, show a changed screen.
+// At a frame of the 70 Hz clock, show a changed screen; a picture whose palette was just
+// loaded at once.
 void PresentIfDue() {
     uint64_t now = Micros();
-    if (now < NextFrame) return;
+    State& s = Pc();
+    if (now < NextFrame && !s.ShowAtOnce) return;
+    s.ShowAtOnce = false;
     NextFrame = now - now % FrameMicroseconds + FrameMicroseconds;
     if (NeedsPresent()) Present();
-}
-
-void SaveScreenshot() {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb = ScreenPicture(w, h);
-    double aspect = (4.0 / w) / (3.0 / h);
-    for (int n = 1; n < 1000; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "GLIMQ%03d.PNG", n);
-        if (std::FILE* existing = std::fopen(name, "rb")) {
-            std::fclose(existing);
-            continue;
-        }
-        SavePng(name, w, h, rgb.data(), aspect);
-        return;
-    }
 }
 
 // The keys the PC has that SDL names; false for a key the PC does not know.
@@ -263,9 +146,13 @@ bool HostKeyOf(SDL_Keycode key, HostKey& out) {
     return false;
 }
 
-void MouseAt(int wx, int wy) { SDL_ShowCursor(MoveMouseInPicture(wx, wy, Picture) ? SDL_DISABLE : SDL_ENABLE); }
+void MouseAt(int wx, int wy) { SDL_ShowCursor(MoveMouseInPicture(wx, wy, Scale.Picture) ? SDL_DISABLE : SDL_ENABLE); }
 
 void Handle(const SDL_Event& e) {
+    if (e.type == AudioWakeEvent && AudioWakeEvent != 0) {
+        AudioWakePending = false;
+        return;
+    }
     switch (e.type) {
         case SDL_QUIT: Pc().BreakRequested = true; break;
         case SDL_WINDOWEVENT:
@@ -312,19 +199,70 @@ void Handle(const SDL_Event& e) {
     }
 }
 
-// Audio: the renderer's frames at its own rate, resampled by SDL to the device.
+// Audio: one device for the whole session, opened at the first tune; the renderer's frames at
+// its own rate, resampled by SDL to the device. After each period the callback wakes the main
+// loop, whose wait then sees the new levels and song position.
+bool AudioTried = false;
 SDL_AudioDeviceID AudioDevice = 0;
 SDL_AudioStream* AudioStream = nullptr;
+SDL_AudioSpec DeviceFormat{};
 AudioRenderer Renderer = nullptr;
 
 void AudioCallback(void*, Uint8* out, int length) {
-    int16_t chunk[2 * 256];
-    while (SDL_AudioStreamAvailable(AudioStream) < length) {
-        Renderer(chunk, 256);
-        if (SDL_AudioStreamPut(AudioStream, chunk, sizeof chunk) != 0) break;
+    int got = 0;
+    if (Renderer != nullptr) {
+        int16_t chunk[2 * 256];
+        while (SDL_AudioStreamAvailable(AudioStream) < length) {
+            Renderer(chunk, 256);
+            if (SDL_AudioStreamPut(AudioStream, chunk, sizeof chunk) != 0) break;
+        }
+        got = std::max(SDL_AudioStreamGet(AudioStream, out, length), 0);
+        if (AudioWakeEvent != 0 && !AudioWakePending.exchange(true)) {
+            SDL_Event wake{};
+            wake.type = AudioWakeEvent;
+            SDL_PushEvent(&wake);
+        }
     }
-    int got = SDL_AudioStreamGet(AudioStream, out, length);
-    if (got < length) std::memset(out + std::max(got, 0), 0, static_cast<size_t>(length - std::max(got, 0)));
+    if (got < length) std::memset(out + got, 0, static_cast<size_t>(length - got));
+}
+
+// Opens the sound output once. Where there is none, the audio libraries' own complaints are
+// kept off the terminal and the user reads one line instead.
+void OpenAudioDevice() {
+    AudioTried = true;
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int quiet = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
+    SDL_AudioSpec want{}, have{};
+    want.freq = 48000;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+        AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (saved >= 0 && quiet >= 0) dup2(saved, STDERR_FILENO);
+    if (quiet >= 0) close(quiet);
+    if (saved >= 0) close(saved);
+    if (AudioDevice == 0) {
+        std::fprintf(stderr, "No sound output (%s): the music plays silently.\n", SDL_GetError());
+        return;
+    }
+    DeviceFormat = have;
+}
+
+// Waits for host events until a time. SDL's wait goes on through signals, so a long one is cut
+// into turns that let a SIGINT or SIGTERM be seen.
+void WaitForEvents(uint64_t until) {
+    constexpr uint64_t LongestWait = 250000;
+    uint64_t now = Micros();
+    uint64_t wait = until > now ? std::min(until - now, LongestWait) : 0;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, std::max(static_cast<int>((wait + 999) / 1000), 1))) {
+        Handle(e);
+        while (SDL_PollEvent(&e)) Handle(e);
+    }
 }
 
 // Without X11 or Wayland (an SSH session, a text console) SDL falls back to its offscreen
@@ -364,6 +302,8 @@ bool Open() {
     }
     SDL_SetWindowMinimumSize(Window, 320, 240);
     SDL_StartTextInput();
+    Uint32 wake = SDL_RegisterEvents(1);
+    AudioWakeEvent = wake == static_cast<Uint32>(-1) ? 0 : wake;
     Start = std::chrono::steady_clock::now();
     return true;
 }
@@ -372,35 +312,46 @@ void TakeInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
     PresentIfDue();
+    RenderAudioUntil(Micros());
 }
 
+// The program found nothing to do: a changed screen is shown at the next frame; otherwise the
+// wait lasts until an event (the audio device's wake-up among them) or the audio's next turn.
 void Idle() {
     PresentIfDue();
-    uint64_t now = Micros();
-    int wait = NextFrame > now ? static_cast<int>((NextFrame - now + 999) / 1000) : 0;
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, std::max(wait, 1))) {
-        Handle(e);
-        while (SDL_PollEvent(&e)) Handle(e);
-    }
+    uint64_t until = AudioDueAt();
+    if (NeedsPresent()) until = std::min(until, NextFrame);
+    WaitForEvents(until);
     PresentIfDue();
+    RenderAudioUntil(Micros());
 }
 
 uint64_t Now() { return Micros(); }
 
-void Refresh() { TakeInput(); }
+// What the program writes where it does not wait (the start-up lines, the ASCII copy's
+// progress) is shown once it has stood for a frame: the start-up line that the title picture
+// replaces a moment later is never scaled and sent.
+void Refresh() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+    uint64_t now = Micros();
+    if (!NeedsPresent()) {
+        HeldSince = UINT64_MAX;
+        return;
+    }
+    if (HeldSince == UINT64_MAX) HeldSince = now;
+    if (now - HeldSince >= FrameMicroseconds) PresentIfDue();
+}
 
 void SleepUntil(uint64_t microseconds) {
     for (;;) {
         PresentIfDue();
         uint64_t now = Micros();
+        RenderAudioUntil(now);
         if (now >= microseconds) break;
-        uint64_t until = std::min(microseconds, std::max(NextFrame, now + 1000));
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>((until - now + 999) / 1000))) {
-            Handle(e);
-            while (SDL_PollEvent(&e)) Handle(e);
-        }
+        uint64_t until = std::min(microseconds, AudioDueAt());
+        if (NeedsPresent()) until = std::min(until, std::max(NextFrame, now + 1000));
+        WaitForEvents(until);
     }
 }
 
@@ -438,39 +389,39 @@ void LingerOnTextScreen() {
 
 void Close() {
     StopAudio();
+    if (AudioDevice != 0) SDL_CloseAudioDevice(AudioDevice);
+    AudioDevice = 0;
     LingerOnTextScreen();
+    SDL_FreeSurface(Canvas);
+    Canvas = nullptr;
     if (Window != nullptr) SDL_DestroyWindow(Window);
     Window = nullptr;
     SDL_Quit();
 }
 
 bool StartAudio(AudioRenderer renderer, int rate) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    SDL_AudioSpec want{}, have{};
-    want.freq = 48000;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = AudioCallback;
-    AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!AudioTried) OpenAudioDevice();
     if (AudioDevice == 0) return false;
-    AudioStream = SDL_NewAudioStream(AUDIO_S16SYS, 2, rate, have.format, have.channels, have.freq);
-    if (AudioStream == nullptr) {
-        SDL_CloseAudioDevice(AudioDevice);
-        AudioDevice = 0;
-        return false;
-    }
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 2, rate, DeviceFormat.format, DeviceFormat.channels,
+                                                 DeviceFormat.freq);
+    if (stream == nullptr) return false;
+    SDL_LockAudioDevice(AudioDevice);
+    AudioStream = stream;
     Renderer = renderer;
+    SDL_UnlockAudioDevice(AudioDevice);
     SDL_PauseAudioDevice(AudioDevice, 0);
     return true;
 }
 
+// Between tunes the device stays open, paused and silent.
 void StopAudio() {
-    if (AudioDevice != 0) SDL_CloseAudioDevice(AudioDevice);
-    AudioDevice = 0;
+    if (AudioDevice == 0) return;
+    SDL_PauseAudioDevice(AudioDevice, 1);
+    SDL_LockAudioDevice(AudioDevice);
+    Renderer = nullptr;
     if (AudioStream != nullptr) SDL_FreeAudioStream(AudioStream);
     AudioStream = nullptr;
-    Renderer = nullptr;
+    SDL_UnlockAudioDevice(AudioDevice);
 }
 
 void LockAudio() {

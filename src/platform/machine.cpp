@@ -4,14 +4,12 @@
 #include "platform/pc.h"
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 namespace platform {
 
@@ -30,6 +28,17 @@ HostKind Host = HostKind::Headless;
 std::atomic<bool> SignalArrived{false};
 
 void OnSignal(int) { SignalArrived = true; }
+
+// SIGINT, SIGTERM, SIGHUP (the terminal closed) and SIGPIPE (the output's reader went away) all
+// end the viewer as closing the window does. Without SA_RESTART a call that waits (a printer
+// that takes no bytes) is cut short, so the end is taken at the next poll.
+void InstallSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(signal, &action, nullptr);
+}
 
 }  // namespace
 
@@ -107,12 +116,15 @@ namespace {
 std::recursive_mutex AudioMutex;
 AudioRenderer Renderer = nullptr;
 int RendererRate = 0;
-uint64_t RenderedFrames = 0;       // frames rendered since StartAudio (virtual-time audio)
+uint64_t RenderedFrames = 0;       // frames rendered since StartAudio (audio in the main loop)
 uint64_t AudioStartMicros = 0;
-bool AudioOnThread = false;        // window host with null audio: a thread keeps the pace
-std::thread AudioThread;
-std::atomic<bool> AudioThreadRun{false};
+uint64_t RenderedUntil = 0;        // the time the main loop last rendered up to
 bool AudioInSdl = false;
+
+// Audio rendered in the main loop (headless, or a window without sound output) comes in turns
+// of about this many microseconds while the program waits, so a still screen with music wakes
+// 25 times a second, not at every frame.
+constexpr uint64_t AudioTurnMicroseconds = 40000;
 
 void RenderFrames(uint64_t frames) {
     int16_t buffer[2 * 512];
@@ -128,10 +140,17 @@ void RenderFrames(uint64_t frames) {
 
 void RenderAudioUntil(uint64_t microseconds) {
     std::lock_guard<std::recursive_mutex> lock(AudioMutex);
-    if (Renderer == nullptr || AudioInSdl || AudioOnThread) return;
+    if (Renderer == nullptr || AudioInSdl) return;
     if (microseconds < AudioStartMicros) return;
+    RenderedUntil = microseconds;
     uint64_t due = (microseconds - AudioStartMicros) * static_cast<uint64_t>(RendererRate) / 1000000;
     if (due > RenderedFrames) RenderFrames(due - RenderedFrames);
+}
+
+uint64_t AudioDueAt() {
+    std::lock_guard<std::recursive_mutex> lock(AudioMutex);
+    if (Renderer == nullptr || AudioInSdl) return UINT64_MAX;
+    return RenderedUntil + AudioTurnMicroseconds;
 }
 
 }  // namespace pc
@@ -265,8 +284,7 @@ MachineSettings ReadMachineSettings(std::string& error) {
 void StartMachine(const MachineSettings& settings) {
     State& s = Pc();
     s.Settings = settings;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    InstallSignalHandlers();
     if (settings.Video == VideoKind::Window && window::Open()) {
         Host = HostKind::Window;
     } else {
@@ -293,6 +311,7 @@ void EndProcess(int code) {
         headless::Close();
     }
     RestoreTerminal();
+    WriteWorkFolderNote();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);
@@ -470,45 +489,18 @@ void StartAudio(AudioRenderer renderer, int rate) {
         RendererRate = rate;
         RenderedFrames = 0;
         AudioStartMicros = HostNow();
+        RenderedUntil = AudioStartMicros;
     }
-    if (Host == HostKind::Window && Pc().Settings.Audio == AudioKind::Sdl &&
-        window::StartAudio(renderer, rate)) {
+    // Without sound output (null audio, or no device) the main loop renders at the clock's
+    // pace, so the music, positions and levels advance as they would.
+    if (Host == HostKind::Window && Pc().Settings.Audio == AudioKind::Sdl && window::StartAudio(renderer, rate))
         AudioInSdl = true;
-        return;
-    }
-    if (Host == HostKind::Window) {
-        // Null audio in a real window: a thread of our own renders at the real pace, so the
-        // music, positions and levels advance as they would.
-        AudioOnThread = true;
-        AudioThreadRun = true;
-        AudioThread = std::thread([] {
-            auto start = std::chrono::steady_clock::now();
-            uint64_t done = 0;
-            while (AudioThreadRun) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
-                                   std::chrono::steady_clock::now() - start)
-                                   .count();
-                uint64_t due = static_cast<uint64_t>(elapsed) * static_cast<uint64_t>(RendererRate) / 1000000;
-                std::lock_guard<std::recursive_mutex> lock(AudioMutex);
-                if (due > done) {
-                    RenderFrames(due - done);
-                    done = due;
-                }
-            }
-        });
-    }
 }
 
 void StopAudio() {
     if (AudioInSdl) {
         window::StopAudio();
         AudioInSdl = false;
-    }
-    if (AudioOnThread) {
-        AudioThreadRun = false;
-        if (AudioThread.joinable()) AudioThread.join();
-        AudioOnThread = false;
     }
     std::lock_guard<std::recursive_mutex> lock(AudioMutex);
     Renderer = nullptr;

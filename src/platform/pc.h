@@ -39,9 +39,18 @@ struct State {
     int Colour = White;
     int Fill = White;
     int TextSize = 1;
-    // The rectangle of the screen memory that changed since the window host last presented it
-    // (empty when X2 < X1); the pointer's own changes are the host's business.
-    int DirtyX1 = 0, DirtyY1 = 0, DirtyX2 = 639, DirtyY2 = 349;
+    // What changed since the host last took the screen's changes: in mode 16, per row a mask of
+    // the 32-pixel column blocks that drawing wrote to (rows DirtyTop to DirtyBottom); anything
+    // that changes the whole picture (a mode set, the colour registers, the picture memory, the
+    // console) sets AllChanged. Presented is the mode-16 screen as the host last took it, so a
+    // block written back to what it was counts as unchanged.
+    std::array<uint32_t, ScreenHeight> DirtyBlocks{};
+    int DirtyTop = ScreenHeight, DirtyBottom = -1;
+    bool AllChanged = true;
+    std::array<uint8_t, ScreenWidth * ScreenHeight> Presented{};
+    // A picture's colour registers were just loaded: the host shows it at once, not at the
+    // next frame (the picture appears the moment its palette is in).
+    bool ShowAtOnce = false;
     std::deque<uint16_t> Keys;   // BIOS buffer: scan << 8 | character
     int PendingScan = -1;        // second half of an extended key in the key reader
     MouseState Mouse;
@@ -54,20 +63,30 @@ struct State {
 
 State& Pc();
 
+constexpr int DirtyBlock = 32;   // pixels a bit of DirtyBlocks covers
+
+// Marks screen memory written to, in pixels (inclusive, inside the screen).
 inline void MarkDirty(int x1, int y1, int x2, int y2) {
     State& s = Pc();
-    if (s.DirtyX2 < s.DirtyX1) {
-        s.DirtyX1 = x1, s.DirtyY1 = y1, s.DirtyX2 = x2, s.DirtyY2 = y2;
-        return;
-    }
-    if (x1 < s.DirtyX1) s.DirtyX1 = x1;
-    if (y1 < s.DirtyY1) s.DirtyY1 = y1;
-    if (x2 > s.DirtyX2) s.DirtyX2 = x2;
-    if (y2 > s.DirtyY2) s.DirtyY2 = y2;
+    uint32_t bits = ((2u << (x2 / DirtyBlock)) - 1) & ~((1u << (x1 / DirtyBlock)) - 1);
+    for (int y = y1; y <= y2; ++y) s.DirtyBlocks[static_cast<size_t>(y)] |= bits;
+    if (y1 < s.DirtyTop) s.DirtyTop = y1;
+    if (y2 > s.DirtyBottom) s.DirtyBottom = y2;
 }
-inline void MarkAllDirty() { MarkDirty(0, 0, ScreenWidth - 1, ScreenHeight - 1); }
-inline bool IsDirty() { return Pc().DirtyX2 >= Pc().DirtyX1; }
-inline void ClearDirty() { Pc().DirtyX1 = 0, Pc().DirtyX2 = -1; }
+inline void MarkAllDirty() { Pc().AllChanged = true; }
+
+// A rectangle of the picture in its own pixels, corners inclusive.
+struct ScreenRect {
+    int X1 = 0, Y1 = 0, X2 = -1, Y2 = -1;
+};
+
+// Whether the picture differs from what the host last took: blocks written back to what was
+// presented are forgotten on the way, so a redraw of the same pixels asks for no frame.
+bool ScreenChanged();
+// The host takes the changes for a frame: true when the whole picture must be composed again;
+// otherwise the changed rectangles of the mode-16 screen (a few, each tight around the pixels
+// that differ from the last frame). Presented and the marks are brought up to date.
+bool TakeScreenChanges(std::vector<ScreenRect>& rects);
 
 // The host side of the machine -------------------------------------------------------------
 
@@ -86,7 +105,7 @@ void HostSleepUntil(uint64_t microseconds);
 void ChargeDrawing(uint64_t pixels);
 // Runs the break handler when the user asked to close; called from polls.
 void CheckBreak();
-// A SIGINT or SIGTERM arrived and was not yet handled.
+// A signal that ends the run (SIGINT, SIGTERM, SIGHUP, SIGPIPE) arrived and was not yet handled.
 bool SignalPending();
 // Lets the window show what the program wrote where it does not poll (start-up, the ASCII
 // copy): the host takes its events and shows a changed screen at the next frame.
@@ -95,28 +114,43 @@ void HostRefresh();
 void PushKey(uint8_t character, uint8_t scan);
 // Default colours and a fresh line on the terminal, before the process ends.
 void RestoreTerminal();
+// The line that says where an installed viewer keeps its files, after the terminal is restored.
+void WriteWorkFolderNote();
 
 // What the hosts share: composition, key names, the mouse ------------------------------------
 
-// The picture the user sees, as colour indices with the colour of each index (0xRRGGBB).
+// The pointer as a host last showed it; PointerChanged updates it and tells whether the
+// pointer appeared, vanished, moved or changed its shape since.
+struct PointerView {
+    bool Shown = false;
+    int X = -100;
+    int Y = -100;
+    int HotX = 0;
+    int HotY = 0;
+    std::array<uint16_t, 32> Masks{};
+};
+bool PointerChanged(PointerView& shown);
+
+// The picture the user sees, as colour indices with the colour of each index (0xRRGGBB), and
+// the mode and pointer it shows.
 struct Frame {
     int Width = 0;
     int Height = 0;
     std::vector<uint8_t> Pixels;
     std::array<uint32_t, 256> Colours{};
+    int Mode = -1;
+    PointerView Pointer;
 };
 // The current mode's screen: mode 19 through the colour registers, mode 16 with the mouse
 // pointer drawn over it, text mode as the console in the 8x8 font.
 void ComposeFrame(Frame& frame);
-
-// The pointer as a host last showed it; PointerChanged updates it and tells whether the
-// pointer appeared, vanished or moved since.
-struct PointerView {
-    bool Shown = false;
-    int X = -100;
-    int Y = -100;
-};
-bool PointerChanged(PointerView& shown);
+// Brings a host's frame up to date with the machine, composing only what changed: returns
+// true when the whole frame was composed (a mode set, the colour registers, the console);
+// otherwise `changed` holds the rectangles of the frame composed again (screen changes, the
+// pointer's old and new places), empty when nothing changed.
+bool UpdateFrame(Frame& frame, std::vector<ScreenRect>& changed);
+// Whether UpdateFrame has anything to do.
+bool FrameChanged(const Frame& frame);
 
 // Keys without a character of their own (or with a fixed one), as every host names them.
 enum class HostKey { Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete, Return, Escape,
@@ -133,6 +167,35 @@ struct PictureRect {
 bool MoveMouseInPicture(int x, int y, const PictureRect& picture);
 // A button (bit 0 left, bit 1 right) pressed or released as a driver sees it.
 void PressMouseButton(int bit, bool down);
+// Ctrl+F5: the screen without the pointer as GLIMQnnn.PNG (the first free number) in the
+// current folder, with its pixel aspect at 4:3.
+void SaveScreenshot();
+
+// Scaling a frame into a host's 32-bit surface (0xRRGGBB a pixel) ----------------------------
+
+// One window pixel of a row or column: the two source pixels it reads and the weight of B
+// (0 to 256).
+struct ScaleTap {
+    int A = 0, B = 0;
+    int Weight = 0;
+};
+struct Scaler {
+    PictureRect Picture;                        // where the picture lies in the surface
+    std::vector<ScaleTap> Columns, Rows;        // per picture column and row
+    std::vector<int> FirstColumn, LastColumn;   // per source column: the picture columns reading it
+    std::vector<int> FirstRow, LastRow;         // the same for rows
+    std::vector<uint32_t> LineA, LineB;         // source rows scaled across, reused row to row
+    std::vector<uint32_t> RowColours;           // the colours of the source row being scaled
+    std::vector<uint32_t> Second;               // the second colour of each window pixel of it
+    std::vector<uint16_t> ByteWeights;          // each column's weight, once for each byte of its pixel
+};
+// Lays the picture out at 4:3 (square pixels for ScaleKind::Square) in the middle of the
+// surface, with black bars left to the caller.
+void LayOutScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int surfaceWidth, int surfaceHeight,
+                  ScaleKind kind);
+// Scales a rectangle of the frame into the surface (`pitch` in pixels); returns the surface
+// rectangle written, W 0 when no window pixel reads it.
+PictureRect ScaleRect(Scaler& scaler, const Frame& frame, const ScreenRect& rect, uint32_t* pixels, int pitch);
 
 constexpr uint64_t FrameMicroseconds = 1000000 / 70;
 constexpr uint64_t RetraceMicroseconds = 1400;
@@ -157,6 +220,8 @@ uint64_t Now();
 void SleepUntil(uint64_t microseconds);
 void Charge(uint64_t microseconds);
 void Refresh();
+// Shows the screen's changes now, whatever the frame clock says.
+void Present();
 void Close();
 bool StartAudio(AudioRenderer renderer, int rate);
 void StopAudio();
@@ -164,7 +229,18 @@ void LockAudio();
 void UnlockAudio();
 }  // namespace window
 
-// Audio rendered at virtual time (headless) or on a thread of our own (window with null audio).
+// Runs a program file of the current folder as a child process and waits for it: `args` are its
+// name as the command gave it and its arguments; its output is thrown away when `discardOutput`;
+// what it writes on its error output is kept in `errors`. Returns its exit status, 128 + the
+// signal that ended it, or -1 (errors says why) when it could not be started. It is the one
+// place where the machine starts a host process (dos_program.cpp); a host that cannot start
+// processes puts its own in its place.
+int RunDosProgram(const std::string& path, const std::vector<std::string>& args, bool discardOutput,
+                  std::string& errors);
+
+// Audio rendered in the main loop (headless at virtual time; a window without sound output at
+// real time) up to a time; when it next wants a turn (UINT64_MAX: none, the device pulls it).
 void RenderAudioUntil(uint64_t microseconds);
+uint64_t AudioDueAt();
 
 }  // namespace platform::pc

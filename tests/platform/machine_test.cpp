@@ -107,7 +107,6 @@ TEST_F(Machine, KeyReaderGivesZeroThenTheScanCode) {
     // The second half waits in the key reader: the BIOS buffer no longer holds it.
     EXPECT_FALSE(pc::Pc().Keys.size() > 0);
     EXPECT_TRUE(KeyPressed());
-    screen::FlushKeyboard();   // does not drop a half-read key
     EXPECT_EQ(ReadKey(), 72);
     EXPECT_EQ(pc::Pc().PendingScan, -1);
 }
@@ -223,12 +222,84 @@ TEST_F(Machine, RenameMatchesAnyCaseAndKeepsTheNewNameAsGiven) {
     EXPECT_EQ(testmachine::ReadBytes("mag.30"), "archive");
 }
 
+// The machine's own command interpreter: the program is a file of the folder (any case, no
+// execute bit needed), its arguments pass, its error output gives the reason; what it cannot
+// run says why and starts nothing.
 TEST_F(Machine, CommandTailRunsAProgramOfTheCurrentFolder) {
-    testmachine::WriteBytes("maga.exe", "#!/bin/sh\necho unpacked > DONE.TXT\necho noise\n");
-    chmod("maga.exe", 0755);
-    ::unsetenv("COMSPEC");
-    EXPECT_EQ(RunCommandInterpreter(" /C maga.exe > nul"), 0);
-    EXPECT_EQ(testmachine::ReadBytes("DONE.TXT"), "unpacked\n");
+    struct Case {
+        const char* What;
+        const char* Program;   // a host program copied in as MAGA.EXE, or none
+        const char* Tail;
+        int Status;
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {"a program with an argument", "/usr/bin/touch", " /C maga.exe done.txt > nul", 0, ""},
+        {"its reason on error output", "/bin/cat", " /C Maga.Exe missing.txt >nul", 1,
+         "Maga.Exe: missing.txt: No such file or directory"},
+        {"no such program", nullptr, " /C maga.exe > nul", -1, "Bad command or file name"},
+        {"an empty file", "", " /C maga.exe > nul", -1, "the program file is empty"},
+        {"not a program", "#!/bin/sh\ntouch done.txt\n", " /C maga.exe > nul", -1,
+         "the file is not a program this machine can run"},
+        {"not /C", "/usr/bin/touch", " maga.exe done.txt", -1, "the command interpreter runs only a /C command"},
+        {"a pipe", "/usr/bin/touch", " /C maga.exe done.txt | more", -1, "pipes and input redirection are not supported"},
+        {"output to a file", "/usr/bin/touch", " /C maga.exe done.txt > out.txt", -1, "only output to nul can be redirected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove("MAGA.EXE");
+        fs::remove("done.txt");
+        if (c.Program != nullptr) {
+            if (fs::exists(c.Program)) {
+                fs::copy_file(c.Program, "MAGA.EXE");
+            } else {
+                testmachine::WriteBytes("MAGA.EXE", c.Program);
+            }
+            fs::permissions("MAGA.EXE", fs::perms::owner_read | fs::perms::owner_write);
+        }
+        std::string reason = "stale";
+        EXPECT_EQ(RunCommandInterpreter(c.Tail, &reason), c.Status);
+        EXPECT_EQ(reason, c.Reason);
+        EXPECT_EQ(fs::exists("done.txt"), c.Status == 0) << "only a program that ran leaves its file";
+        EXPECT_TRUE(FileExists("done.txt") == (c.Status == 0)) << "the folder is read again after the run";
+    }
+}
+
+// A pipe or a folder under a file's name is refused at once, a link is not followed.
+TEST_F(Machine, OnlyPlainFilesAreFiles) {
+    testmachine::WriteBytes("outside.txt", "outside");
+    fs::create_symlink(fs::absolute("outside.txt"), "link.doc");
+    ASSERT_EQ(mkfifo("pipe.doc", 0644), 0);
+    fs::create_directory("folder.doc");
+    for (const char* name : {"link.doc", "pipe.doc", "folder.doc"}) {
+        SCOPED_TRACE(name);
+        FileHandle h = NoFile;
+        EXPECT_EQ(OpenFile(name, h), dos::AccessDenied);
+        EXPECT_EQ(CreateFile(name, h), dos::AccessDenied);
+        EXPECT_FALSE(FileExists(name));
+    }
+    EXPECT_EQ(testmachine::ReadBytes("outside.txt"), "outside");
+}
+
+// The folder is read once and kept while nothing changes it; what the program creates, renames
+// or deletes, and what another program adds or takes away, is seen at the next call.
+TEST_F(Machine, TheFolderAsReadStaysTrueToTheDisk) {
+    testmachine::WriteBytes("one.doc", "1");
+    EXPECT_TRUE(FileExists("ONE.DOC"));
+    testmachine::WriteBytes("two.doc", "2");  // by another program, just after the folder was read
+    EXPECT_TRUE(FileExists("two.doc"));
+    fs::remove("one.doc");
+    FileHandle h = NoFile;
+    EXPECT_EQ(OpenFile("one.doc", h), dos::FileNotFound);
+    EXPECT_FALSE(FileExists("one.doc"));
+    fs::rename("two.doc", "TWO.DOC");
+    ASSERT_EQ(OpenFile("two.doc", h), 0);
+    EXPECT_EQ(CloseFile(h), 0);
+    EXPECT_EQ(RenameFile("two.doc", "three.doc"), 0);
+    EXPECT_FALSE(FileExists("two.doc"));
+    EXPECT_TRUE(FileExists("THREE.DOC"));
+    EXPECT_EQ(DeleteFile("three.doc"), 0);
+    EXPECT_FALSE(FileExists("three.doc"));
 }
 
 // Printer --------------------------------------------------------------------------------------
@@ -243,7 +314,10 @@ TEST_F(Machine, PrinterFileAppearsOnlyWhenSomethingIsPrinted) {
 }
 
 TEST_F(Machine, PrinterThatFailsReportsEveryByte) {
-    for (const char* device : {"/dev/full", "/no/such/folder/printer"}) {
+    // A pipe that nobody reads is a printer that is not connected: opening it does not wait.
+    const std::string pipe = fs::absolute("unread.fifo").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    for (const char* device : {"/dev/full", "/no/such/folder/printer", pipe.c_str()}) {
         pc::Pc().Settings.Printer = device;
         OpenPrinter();
         EXPECT_FALSE(PrinterWrite('A')) << device;
