@@ -242,5 +242,8 @@ int RunDosProgram(const std::string& path, const std::vector<std::string>& args,
 // real time) up to a time; when it next wants a turn (UINT64_MAX: none, the device pulls it).
 void RenderAudioUntil(uint64_t microseconds);
 uint64_t AudioDueAt();
+// While the program waits, music wakes it in turns of this length (the main loop's rendering,
+// the audio device's wake-ups): the meters move 25 times a second, not at every frame.
+constexpr uint64_t AudioTurnMicroseconds = 40000;
 
 }  // namespace platform::pc
