@@ -87,6 +87,28 @@ async function waitForScreen(page, png, masks, label) {
   }
 }
 
+// How many pixels of two PNG pictures differ outside the masked rectangles (-1: other sizes).
+async function pictureDifferences(page, a, b, masks) {
+  return page.evaluate(async (a, b, masks) => {
+    const decode = async bytes => {
+      const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)]),
+                                             { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      canvas.getContext("2d").drawImage(bitmap, 0, 0);
+      return canvas.getContext("2d").getImageData(0, 0, bitmap.width, bitmap.height);
+    };
+    const [x, y] = [await decode(a), await decode(b)];
+    if (x.width !== y.width || x.height !== y.height) return -1;
+    let count = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      const px = (i / 4) % x.width, py = Math.floor(i / 4 / x.width);
+      if (masks.some(([x1, y1, x2, y2]) => px >= x1 && px <= x2 && py >= y1 && py <= y2)) continue;
+      if (x.data[i] !== y.data[i] || x.data[i + 1] !== y.data[i + 1] || x.data[i + 2] !== y.data[i + 2]) ++count;
+    }
+    return count;
+  }, [...a], [...b], masks);
+}
+
 // The screen pixel (x, y) as a point on the page, in the middle of the pixel's place.
 async function pagePoint(page, x, y) {
   return page.evaluate((x, y) => {
@@ -188,11 +210,16 @@ await check("a visit: title, card, menu, article, cheat box, picture, sound set-
   await replay(page, join(scripts, "tour.script"), native.shots, "visit");
   const audio = await page.evaluate(() => [window.glimmer.audioState(), window.glimmer.audioRate()]);
   if (audio[0] !== "running") throw new Error(`the audio context is ${audio[0]} after the first click`);
+  // The end leaves the text screen with the next issue's lines and a button to start again.
   await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
+  const end = await page.evaluate(() => [document.getElementById("screen").width, document.getElementById("screen").height]);
+  if (end.join() !== "640,200") throw new Error(`the end shows a ${end.join("x")} screen, not the text screen`);
+  await page.click("#again");
+  await waitForScreen(page, readFileSync(title), [], "title picture, started again");
   await page.close();
 });
 
-await check("the music plays after the first click (an analyser on the output)", async () => {
+await check("the music plays after the first click (an analyser on the output); screenshots in the tray", async () => {
   const page = await openPage(browser, "");
   const native = runNative("music", join(scripts, "tour.script"), [], {});
   await waitForScreen(page, readFileSync(join(native.shots, "card.png")), [...meters, [-1, 0, 15, 16]], "card");
@@ -200,6 +227,20 @@ await check("the music plays after the first click (an analyser on the output)",
   await page.mouse.click(x, y);
   await page.waitForFunction(() => window.glimmer.audioState() === "running" && window.glimmer.audioPeak() > 0.01,
                              { polling: 50, timeout: 5000 });
+  // Screenshots by Ctrl+F5 and by the button: the screen without the pointer, in the tray.
+  const menu = readFileSync(join(native.shots, "menu.png"));
+  await waitForScreen(page, menu, [...meters, [299, 330, 315, 346]], "menu");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("F5");
+  await page.keyboard.up("Control");
+  await page.click("#shot");
+  await page.waitForFunction(() => window.glimmer.tray().length === 2, { timeout: 5000 });
+  const tray = await trayFiles(page);
+  for (const name of ["GLIMQ001.PNG", "GLIMQ002.PNG"]) {
+    if (!tray[name]) throw new Error(`the tray offers [${Object.keys(tray)}], not ${name}`);
+    const differ = await pictureDifferences(page, tray[name], menu, meters);
+    if (differ !== 0) throw new Error(`${name} differs from the headless menu shot (${differ})`);
+  }
   await page.close();
 });
 
@@ -229,6 +270,30 @@ await check("?p offers LPT1.PRN, equal to the native one", async () => {
   await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
   compareFiles("?p", leftFiles(native.folder), await trayFiles(page));
   await page.close();
+});
+
+await check("an archive that is damaged or cannot be fetched gets a plain sentence", async () => {
+  const cases = [["damaged", bytes => { bytes[bytes.length >> 1] ^= 0xFF; return bytes; }, /damaged/],
+                 ["missing", null, /could not be fetched/]];
+  for (const [name, spoil, sentence] of cases) {
+    const folder = join(work, "site-" + name);
+    execFileSync("mkdir", ["-p", folder]);
+    for (const file of ["index.html", "glimmerquays.js", "glimmerquays.wasm"]) copyFileSync(join(site, file), join(folder, file));
+    if (spoil) writeFileSync(join(folder, "mag.30"), spoil(readFileSync(join(site, "mag.30"))));
+    const other = await serve(folder);
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${other.address().port}/`);
+    try {
+      await page.waitForFunction(s => new RegExp(s).test(document.getElementById("notice").textContent),
+                                 { timeout: 20000 }, sentence.source);
+    } catch (e) {
+      throw new Error(`${name}: the page says "${await page.$eval("#notice", n => n.textContent)}"`);
+    } finally {
+      await context.close();
+      other.close();
+    }
+  }
 });
 
 await browser.close();
