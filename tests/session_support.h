@@ -50,6 +50,8 @@ inline Result RunViewer(const fs::path& folder, const std::string& script,
         setenv("GLIMMER_INPUT", scriptPath.c_str(), 1);
         setenv("GLIMMER_SHOTS", folder.c_str(), 1);
         for (const auto& [name, value] : settings) setenv(name.c_str(), value.c_str(), 1);
+        // A session that runs away (a wait no script ends) is stopped, so a test fails, not hangs.
+        alarm(300);
         std::vector<char*> argv;
         std::string program = GLIMMER_BINARY;
         argv.push_back(program.data());

@@ -1,6 +1,7 @@
-// The content archive mag.30: its byte layout, the plain DOS name rule, and the payload's
-// writer and checking reader. Used by the packer (magpack.cpp), the extractor that runs as
-// maga.exe (extract.cpp) and the archive tests.
+// The content archive mag.30: its byte layout, the plain DOS name rule, the payload's writer,
+// its checking reader and the extractor's unpacking into the current folder. Used by the packer
+// (magpack.cpp), the extractor that runs as maga.exe (extract.cpp), the viewer's web edition
+// (which cannot start a program and unpacks in-process) and the archive tests.
 //
 // An archive is the extractor program with the packed files appended, all numbers little-endian:
 //
@@ -42,6 +43,10 @@ struct PackedFile {
 // never a device name (CON, NUL, LPT1 ...), which DOS would open instead of a file.
 bool IsPlainDosName(const std::string& name);
 
+// The archive's own names, "mag.30" and "maga.exe" in any case: a member of that name would
+// overwrite the archive while it unpacks, so neither the packer nor the extractor takes one.
+bool IsArchiveName(const std::string& name);
+
 // The same name for DOS: equal without regard to case.
 bool IsSameDosName(const std::string& a, const std::string& b);
 
@@ -58,5 +63,20 @@ bool AppendArchive(const std::vector<PackedFile>& files, std::vector<uint8_t>& o
 // a reason when anything is wrong, and then files is empty.
 bool ReadArchive(const uint8_t* bytes, size_t size, std::vector<PackedFile>& files,
                  std::string& reason);
+
+// Why an unpacking was refused: the archive itself, or the folder it unpacks into.
+enum class ExtractFailure { None, Damaged, FolderRefused };
+
+// Unpacks the archive at the end of the bytes into the current folder, all or nothing: the
+// whole archive is checked, and every member's place in the folder (a folder or other non-file
+// in the way refuses the unpacking), before the first file is written; a write that fails
+// takes back the files already written. A file of the same DOS name in another case is
+// replaced. False with a reason (and, when asked, the kind of failure) when nothing was
+// unpacked. No output and no process-level effects: the caller reports.
+bool ExtractArchive(const uint8_t* bytes, size_t size, std::string& reason,
+                    ExtractFailure* failure = nullptr);
+// The same for an archive in an open file, read piece by piece: the memory used stays small
+// and fixed whatever the archive's size.
+bool ExtractArchiveFile(int fd, std::string& reason, ExtractFailure* failure = nullptr);
 
 }  // namespace archive

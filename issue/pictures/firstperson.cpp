@@ -823,7 +823,7 @@ DoomShot DoomShotFor(int episode, int map) {
   Rgb cool = Hex(0xf0f4ff), warm = Hex(0xfff0e4), hot = Hex(0xffe0d0);
   if (episode == 2) {
     switch (map) {
-      case 1: return {3.2f, 8.6f, -38, Weapon::Pistol, false, Status(38, 100, 0, 1, 0, 0, {38, 0, 0, 0}), "PICKED UP THE ARMOR.", cool};
+      case 1: return {3.2f, 8.6f, -38, Weapon::Pistol, false, Status(38, 100, 100, 1, 0, 0, {38, 0, 0, 0}), "PICKED UP THE ARMOR.", cool};
       case 2: return {11.5f, 5.8f, 2, Weapon::Shotgun, true, Status(14, 87, 100, 2, 0, 0, {60, 14, 0, 0}), nullptr, cool};
       case 3: return {27.6f, 8.4f, 212, Weapon::Shotgun, false, Status(22, 76, 94, 2, 1, 1, {75, 22, 0, 0}), "YOU GOT THE BLUE KEYCARD", warm};
       case 4: return {19.6f, 23.4f, -40, Weapon::Chaingun, true, Status(147, 64, 81, 3, 2, 1, {147, 18, 0, 0}), nullptr, cool};

@@ -62,6 +62,7 @@ struct Song {
     uint16_t FirstSpeed = DefaultSpeed;
     std::array<uint8_t, 256> SampleVolumes{};  // by 1-based sample number
     std::array<uint8_t, Tracks> LastSample{};  // the sample a note without a number plays
+    std::array<int, Tracks> Volumes{};         // its volume as any later Cxx changed it
     std::array<int, Tracks> Levels{};
     uint64_t AppliedVolumes = ~uint64_t{0};    // none yet: the first tick applies them
     int Gain = 0;                              // the common volume 0..255 of this tick
@@ -100,20 +101,25 @@ void ApplyVolumes(Song& song, uint32_t volumes) {
     song.AppliedVolumes = volumes;
 }
 
-// The level rule, from the row event at tick 0: Cxx sets the level to its parameter, a note or
-// a sample number to the sample's volume; every other tick takes 2 off, never below 0.
+// The level rule, from the row event at tick 0: Cxx sets the level to its parameter, a sample
+// number to the sample's volume, a note without one to the channel's current volume (its last
+// sample's volume as any later Cxx changed it); every other tick takes 2 off, never below 0.
 void UpdateLevels(Song& song) {
     for (int c = 0; c < Tracks; ++c) {
         int level = song.Levels[c];
         bool set = false;
         if (song.Info.frame == 0 && c < song.ModuleChannels) {
             const xmp_event& e = song.Info.channel_info[c].event;
-            if (e.ins != 0) song.LastSample[c] = e.ins;
+            if (e.ins != 0) {
+                song.LastSample[c] = e.ins;
+                song.Volumes[c] = song.SampleVolumes[e.ins];
+            }
             if (e.fxt == VolumeCommand || e.f2t == VolumeCommand) {
                 level = std::min<int>(e.fxt == VolumeCommand ? e.fxp : e.f2p, LevelTop);
+                song.Volumes[c] = level;
                 set = true;
             } else if (e.ins != 0 || (e.note != 0 && e.note < XMP_KEY_OFF && song.LastSample[c])) {
-                level = song.SampleVolumes[song.LastSample[c]];
+                level = song.Volumes[c];
                 set = true;
             }
         }

@@ -3,8 +3,10 @@
 // Called by start-up, the ASCII copy, the exit screen and the run-time error report.
 #include "platform/pc.h"
 
-#include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 namespace platform {
 
@@ -18,6 +20,7 @@ struct Console {
     int Colour = 7;
     bool Terminal = false;
     bool LineOpen = false;  // plain mirror: something written on the current output line
+    bool ColourShown = false;  // terminal mirror: our colours are set (so there is something to reset)
     bool Started = false;
 };
 
@@ -68,9 +71,24 @@ void Changed() {
     pc::HostRefresh();
 }
 
+// ANSI colour for a CGA text colour, always on the text screen's black: on a light terminal the
+// light grey and white texts would be unreadable on the terminal's own background.
+std::string AnsiColour(int colour) {
+    static constexpr int Map[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    int base = Map[colour & 7];
+    return "\x1b[" + std::to_string((colour & 8) ? 90 + base : 30 + base) + ";40m";
+}
+
 void Mirror(const std::string& text) {
+    Console& c = Con();
     Changed();
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (c.Terminal && !c.ColourShown) {
+        c.ColourShown = true;
+        std::string coloured = AnsiColour(c.Colour) + text;
+        std::fwrite(coloured.data(), 1, coloured.size(), stdout);
+    } else {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
     std::fflush(stdout);
 }
 
@@ -89,13 +107,6 @@ void NewLine(Console& c) {
         c.Row = ConsoleRows - 1;
         ScrollUp(c);
     }
-}
-
-// ANSI colour for a CGA text colour.
-std::string AnsiColour(int colour) {
-    static constexpr int Map[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    int base = Map[colour & 7];
-    return "\x1b[" + std::to_string((colour & 8) ? 90 + base : 30 + base) + "m";
 }
 
 }  // namespace
@@ -133,7 +144,10 @@ int ConsoleRow() { return Con().Row + 1; }
 void ConsoleTextColour(int colour) {
     Console& c = Con();
     c.Colour = colour & 15;
-    if (c.Terminal) Mirror(AnsiColour(c.Colour));
+    if (c.Terminal) {
+        c.ColourShown = true;
+        Mirror(AnsiColour(c.Colour));
+    }
 }
 
 void ConsoleWrite(std::string_view text) {
@@ -195,9 +209,41 @@ std::string ConsoleText() {
 void pc::RestoreTerminal() {
     Console& c = Con();
     // Leave a terminal as we found it: default colours, the prompt on a line of its own. Plain
-    // output (a pipe, a file) keeps exactly what the program wrote.
-    if (!c.Terminal) return;
+    // output (a pipe, a file) keeps exactly what the program wrote, as does a terminal we never
+    // wrote to.
+    if (!c.Terminal || !c.ColourShown) return;
     Mirror("\x1b[0m\r\n");
+}
+
+namespace {
+// Standard output and standard error are one file (one terminal, or 2>&1 into one log).
+bool ErrorGoesToMirror() {
+    struct stat out {}, err {};
+    if (fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &err) != 0) return false;
+    return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
+}  // namespace
+
+void WriteErrorOnConsole(std::string_view text) {
+    Console& c = Con();
+    if (c.Column != 0) ConsoleWriteLine();
+    ConsoleWriteLine(text);
+    if (ErrorGoesToMirror()) {
+        pc::Pc().LastError = std::string(text);
+    } else {
+        WriteErrorLine(text);
+    }
+}
+
+void WriteOutputLine(std::string_view text) {
+    Console& c = Con();
+    if (c.LineOpen && !c.Terminal) {
+        std::fputc('\n', stdout);
+        c.LineOpen = false;
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
 }
 
 void WriteErrorLine(std::string_view text) {

@@ -1,10 +1,12 @@
 // What every host shows and takes, whatever it draws with: the current mode's screen composed
 // into colour indices and colours (the console in the 8x8 font, the mouse pointer over the
 // graphics screen), the keys a host names turned into PC keystrokes, and the mouse mapped
-// from the host's picture rectangle. Called by the window and web hosts.
+// from the host's picture rectangle; the screenshot key's picture. Called by the window and web
+// hosts.
 #include "platform/pc.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace platform::pc {
@@ -183,6 +185,22 @@ void PressMouseButton(int bit, bool down) {
     } else {
         // A click shorter than one poll still counts once, as a driver's press does.
         m.ReleaseAfterRead |= bit;
+    }
+}
+
+void SaveScreenshot() {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb = ScreenPicture(w, h);
+    double aspect = (4.0 / w) / (3.0 / h);
+    for (int n = 1; n < 1000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "GLIMQ%03d.PNG", n);
+        if (std::FILE* existing = std::fopen(name, "rb")) {
+            std::fclose(existing);
+            continue;
+        }
+        SavePng(name, w, h, rgb.data(), aspect);
+        return;
     }
 }
 

@@ -3,10 +3,16 @@
 // It is the test harness of the viewer and serves machines without a display.
 #include "platform/pc.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace platform::pc::headless {
 
@@ -38,55 +44,101 @@ constexpr uint64_t ClickHoldMicroseconds = 500000;
 // in the buffer; past this it ends as a finished script does, so a test never hangs.
 constexpr uint64_t GraceMicroseconds = 60ull * 1000000;
 
+// A script may hold any bytes; messages show those outside printable ASCII as \xHH, so a
+// terminal prints what the line holds and obeys none of it.
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (char ch : text) {
+        auto b = static_cast<unsigned char>(ch);
+        if (b == '\\') {
+            out += "\\\\";
+        } else if (b >= 32 && b < 127) {
+            out += ch;
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 [[noreturn]] void ScriptError(const std::string& file, int line, const std::string& what) {
-    std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), line, what.c_str());
+    std::fprintf(stderr, "%s:%d: %s\n", Escaped(file).c_str(), line, Escaped(what).c_str());
     std::exit(2);
 }
 
-bool ReadNumber(std::istringstream& in, int& value) {
-    std::string word;
-    if (!(in >> word)) return false;
-    char* end = nullptr;
-    long v = std::strtol(word.c_str(), &end, 10);
-    if (end == word.c_str() || *end != 0) return false;
-    value = static_cast<int>(v);
-    return true;
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::vector<std::string> SplitWords(std::string_view text) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && IsBlank(text[at])) ++at;
+        size_t end = at;
+        while (end < text.size() && !IsBlank(text[end])) ++end;
+        if (end > at) words.emplace_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
 }
 
-bool AtLineEnd(std::istringstream& in) {
-    std::string rest;
-    return !(in >> rest);
+// The arguments of an action: the words after the verb, up to a comment (a word that starts
+// with #). The one argument of `key` is taken as it is, so `key #` is the # key.
+std::vector<std::string> Arguments(const std::vector<std::string>& words, bool firstAsIs) {
+    std::vector<std::string> args;
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (words[i][0] == '#' && !(firstAsIs && i == 1)) break;
+        args.push_back(words[i]);
+    }
+    return args;
+}
+
+enum class Number { Good, Bad, OutOfRange };
+
+// A decimal number from `low` to `high`; a number beyond them is refused, never wrapped.
+Number ReadNumber(const std::string& word, long long low, long long high, int& value) {
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(word.c_str(), &end, 10);
+    if (end == word.c_str() || *end != 0) return Number::Bad;
+    if (errno == ERANGE || v < low || v > high) return Number::OutOfRange;
+    value = static_cast<int>(v);
+    return Number::Good;
 }
 
 void ParseLine(const std::string& file, int number, const std::string& raw) {
     std::string line = raw;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') return;
-    std::istringstream in(line.substr(start));
-    std::string verb;
-    in >> verb;
+    const std::vector<std::string> words = SplitWords(line);
+    if (words.empty() || words[0][0] == '#') return;
+    const std::string& verb = words[0];
+    const std::vector<std::string> args = Arguments(words, verb == "key");
+    auto fail = [&](const std::string& what) { ScriptError(file, number, what); };
     Action a;
     if (verb == "key") {
-        std::string arg;
-        if (!(in >> arg) || !AtLineEnd(in)) ScriptError(file, number, "expected: key C (one character) or key N (a code 0 to 255)");
-        if (arg.size() == 1) {
-            a.Character = static_cast<unsigned char>(arg[0]);
-        } else {
-            char* end = nullptr;
-            long code = std::strtol(arg.c_str(), &end, 10);
-            if (*end != 0 || code < 0 || code > 255) ScriptError(file, number, "expected: key C (one character) or key N (a code 0 to 255), got \"" + arg + "\"");
-            a.Character = static_cast<int>(code);
+        const std::string expected = "expected: key C (one character) or key N (a code 0 to 255)";
+        if (args.size() != 1) fail(expected);
+        if (args[0].size() == 1) {
+            a.Character = static_cast<unsigned char>(args[0][0]);
+        } else if (ReadNumber(args[0], 0, 255, a.Character) != Number::Good) {
+            fail(expected + ", got \"" + args[0] + "\"");
         }
         Script.push_back(a);
     } else if (verb == "ext") {
-        int scan = 0;
-        if (!ReadNumber(in, scan) || scan < 0 || scan > 255 || !AtLineEnd(in)) ScriptError(file, number, "expected: ext N (a scan code 0 to 255)");
-        a.Scan = scan;
+        if (args.size() != 1 || ReadNumber(args[0], 0, 255, a.Scan) != Number::Good) fail("expected: ext N (a scan code 0 to 255)");
         Script.push_back(a);
     } else if (verb == "type") {
-        std::string text = line.substr(start + 4);
-        if (text.empty() || text[0] != ' ' || text.size() < 2) ScriptError(file, number, "expected: type TEXT");
+        // The text is the rest of the line after one blank, up to a # after a blank.
+        std::string text = line.substr(line.find(verb) + verb.size());
+        for (size_t at = 0; at < text.size(); ++at) {
+            if (text[at] == '#' && at > 0 && IsBlank(text[at - 1])) {
+                text.erase(at);
+                while (text.size() > 1 && IsBlank(text.back())) text.pop_back();
+                break;
+            }
+        }
+        if (text.size() < 2 || !IsBlank(text[0])) fail("expected: type TEXT");
         for (char c : text.substr(1)) {
             Action k;
             k.Character = static_cast<unsigned char>(c);
@@ -95,37 +147,30 @@ void ParseLine(const std::string& file, int number, const std::string& raw) {
     } else if (verb == "click" || verb == "rclick" || verb == "both" || verb == "move") {
         a.Kind = verb == "move" ? ActionKind::Move : ActionKind::Click;
         a.Buttons = verb == "click" ? 1 : verb == "rclick" ? 2 : verb == "both" ? 3 : 0;
-        int x = 0, y = 0;
-        std::string probe;
         bool optional = verb == "rclick";
-        std::streampos here = in.tellg();
-        if (optional && AtLineEnd(in)) {
+        if (optional && args.empty()) {
             Script.push_back(a);
             return;
         }
-        in.clear();
-        in.seekg(here);
-        if (!ReadNumber(in, x) || !ReadNumber(in, y) || !AtLineEnd(in)) {
-            ScriptError(file, number, "expected: " + verb + (optional ? " [X Y]" : " X Y") + " (pixels, x 0 to 639, y 0 to 349)");
-        }
-        if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) ScriptError(file, number, "position outside the 640x350 screen");
-        a.X = x;
-        a.Y = y;
+        if (args.size() != 2) fail("expected: " + verb + (optional ? " [X Y]" : " X Y") + " (pixels, x 0 to 639, y 0 to 349)");
+        Number x = ReadNumber(args[0], 0, ScreenWidth - 1, a.X);
+        Number y = ReadNumber(args[1], 0, ScreenHeight - 1, a.Y);
+        if (x == Number::Bad || y == Number::Bad) fail("expected: " + verb + " X Y (pixels, x 0 to 639, y 0 to 349)");
+        if (x != Number::Good || y != Number::Good) fail("position outside the 640x350 screen");
         Script.push_back(a);
     } else if (verb == "wait") {
         int ms = 0;
-        if (!ReadNumber(in, ms) || ms < 0 || !AtLineEnd(in)) ScriptError(file, number, "expected: wait MS (milliseconds, 0 or more)");
+        if (args.size() != 1 || ReadNumber(args[0], 0, INT32_MAX, ms) != Number::Good) fail("expected: wait MS (milliseconds, 0 to 2147483647)");
         a.Kind = ActionKind::Wait;
         a.Milliseconds = static_cast<uint64_t>(ms);
         Script.push_back(a);
     } else if (verb == "shot") {
-        std::string name;
-        if (!(in >> name) || !AtLineEnd(in) || name.find('/') != std::string::npos) ScriptError(file, number, "expected: shot NAME (a file name without a folder)");
+        if (args.size() != 1 || args[0].find('/') != std::string::npos) fail("expected: shot NAME (a file name without a folder)");
         a.Kind = ActionKind::Shot;
-        a.Name = name;
+        a.Name = args[0];
         Script.push_back(a);
     } else {
-        ScriptError(file, number, "unknown action \"" + verb + "\"; expected key, ext, type, click, rclick, both, move, wait or shot");
+        fail("unknown action \"" + verb + "\"; expected key, ext, type, click, rclick, both, move, wait or shot");
     }
 }
 
@@ -161,14 +206,19 @@ void LoadScript(std::string_view text) {
 void Open() {
     const std::string& path = Pc().Settings.InputScript;
     if (path.empty()) return;
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read the input script\n", path.c_str());
+    auto refuse = [&](const char* why) {
+        std::fprintf(stderr, "%s: %s\n", Escaped(path).c_str(), why);
         std::exit(2);
-    }
+    };
+    // A folder opens and reads as an empty file: it would pass for a script with no input.
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) refuse("a folder, not an input script");
+    std::ifstream in(path);
+    if (!in) refuse("cannot read the input script");
     std::string line;
     int number = 0;
     while (std::getline(in, line)) ParseLine(path, ++number, line);
+    if (in.bad()) refuse("cannot read the input script");
 }
 
 // A click is held until one mouse reading has seen it, and the next line waits for that; a

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -121,22 +122,6 @@ void PresentIfDue() {
     Present();
 }
 
-void SaveScreenshot() {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb = ScreenPicture(w, h);
-    double aspect = (4.0 / w) / (3.0 / h);
-    for (int n = 1; n < 1000; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "GLIMQ%03d.PNG", n);
-        if (std::FILE* existing = std::fopen(name, "rb")) {
-            std::fclose(existing);
-            continue;
-        }
-        SavePng(name, w, h, rgb.data(), aspect);
-        return;
-    }
-}
-
 // The keys the PC has that SDL names; false for a key the PC does not know.
 bool HostKeyOf(SDL_Keycode key, HostKey& out) {
     switch (key) {
@@ -181,7 +166,9 @@ void Handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN: {
             SDL_Keycode key = e.key.keysym.sym;
-            SDL_Keymod mod = SDL_GetModState();
+            // The modifiers as they were with this key: events wait while the program is busy,
+            // and by the time a Ctrl+F5 is taken the Ctrl may long be up.
+            auto mod = static_cast<SDL_Keymod>(e.key.keysym.mod);
             if (key == SDLK_RETURN && (mod & KMOD_ALT)) {
                 Fullscreen = !Fullscreen;
                 SDL_SetWindowFullscreen(Window, Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -299,6 +286,18 @@ void WaitForEvents(uint64_t until) {
     TakeEvents();
 }
 
+// Without X11 or Wayland (an SSH session, a text console) SDL falls back to its offscreen
+// driver: a window there opens, but nobody sees it. That is no display, as is the dummy
+// driver, unless the user named the driver in SDL_VIDEODRIVER.
+bool DrawsNowhere() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return true;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || *asked == 0;
+}
+
 }  // namespace
 
 bool Open() {
@@ -308,6 +307,10 @@ bool Open() {
     // surface would only copy the whole window every frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (DrawsNowhere()) {
+        SDL_Quit();
+        return false;
+    }
     SDL_DisplayMode desktop{};
     int height = 525;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.h > 0) height = desktop.h * 3 / 4;

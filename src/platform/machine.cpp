@@ -29,6 +29,17 @@ std::atomic<bool> SignalArrived{false};
 
 void OnSignal(int) { SignalArrived = true; }
 
+// SIGINT, SIGTERM, SIGHUP (the terminal closed) and SIGPIPE (the output's reader went away) all
+// end the viewer as closing the window does. Without SA_RESTART a call that waits (a printer
+// that takes no bytes) is cut short, so the end is taken at the next poll.
+void InstallSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 void HostTakeInput() {
@@ -268,8 +279,7 @@ MachineSettings ReadMachineSettings(std::string& error) {
 void StartMachine(const MachineSettings& settings) {
     State& s = Pc();
     s.Settings = settings;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    InstallSignalHandlers();
     if (settings.Video == VideoKind::Window && window::Open()) {
         Host = HostKind::Window;
     } else {
@@ -296,6 +306,7 @@ void EndProcess(int code) {
         headless::Close();
     }
     RestoreTerminal();
+    WriteWorkFolderNote();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);

@@ -105,7 +105,7 @@ void HostSleepUntil(uint64_t microseconds);
 void ChargeDrawing(uint64_t pixels);
 // Runs the break handler when the user asked to close; called from polls.
 void CheckBreak();
-// A SIGINT or SIGTERM arrived and was not yet handled.
+// A signal that ends the run (SIGINT, SIGTERM, SIGHUP, SIGPIPE) arrived and was not yet handled.
 bool SignalPending();
 // Lets the window show what the program wrote where it does not poll (start-up, the ASCII
 // copy): the host takes its events and shows a changed screen at the next frame.
@@ -114,6 +114,8 @@ void HostRefresh();
 void PushKey(uint8_t character, uint8_t scan);
 // Default colours and a fresh line on the terminal, before the process ends.
 void RestoreTerminal();
+// The line that says where an installed viewer keeps its files, after the terminal is restored.
+void WriteWorkFolderNote();
 
 // What the hosts share: composition, key names, the mouse ------------------------------------
 
@@ -165,6 +167,9 @@ struct PictureRect {
 bool MoveMouseInPicture(int x, int y, const PictureRect& picture);
 // A button (bit 0 left, bit 1 right) pressed or released as a driver sees it.
 void PressMouseButton(int bit, bool down);
+// Ctrl+F5: the screen without the pointer as GLIMQnnn.PNG (the first free number) in the
+// current folder, with its pixel aspect at 4:3.
+void SaveScreenshot();
 
 // Scaling a frame into a host's 32-bit surface (0xRRGGBB a pixel) ----------------------------
 
@@ -223,6 +228,15 @@ void StopAudio();
 void LockAudio();
 void UnlockAudio();
 }  // namespace window
+
+// Runs a program file of the current folder as a child process and waits for it: `args` are its
+// name as the command gave it and its arguments; its output is thrown away when `discardOutput`;
+// what it writes on its error output is kept in `errors`. Returns its exit status, 128 + the
+// signal that ended it, or -1 (errors says why) when it could not be started. It is the one
+// place where the machine starts a host process (dos_program.cpp); a host that cannot start
+// processes puts its own in its place.
+int RunDosProgram(const std::string& path, const std::vector<std::string>& args, bool discardOutput,
+                  std::string& errors);
 
 // Audio rendered in the main loop (headless at virtual time; a window without sound output at
 // real time) up to a time; when it next wants a turn (UINT64_MAX: none, the device pulls it).

@@ -96,9 +96,46 @@ const MachineSettings& Settings();
 [[noreturn]] void EndProcess(int code);
 
 // The Ctrl-Break routine: called on the program's thread, from inside the next poll, when the
-// user closes the window or the process gets SIGINT or SIGTERM. It is expected not to return.
+// user closes the window or the process gets SIGINT, SIGTERM, SIGHUP or SIGPIPE. It is expected
+// not to return.
 using BreakHandler = void (*)();
 void SetBreakHandler(BreakHandler handler);
+
+// ---------------------------------------------------------------------------------------------
+// Where the viewer works. Beside its mag.30 in a writable folder (its build folder) it works in
+// the current folder. Installed (mag.30 in the data folder, or the binary's folder not
+// writable) it works in a folder of its own: GLIMMER_HOME, else $XDG_DATA_HOME/glimmerquays/30,
+// else ~/.local/share/glimmerquays/30, and never touches the folder it was started from. The
+// entry enters the folder before start-up, so every file by DOS name lies inside it.
+
+// What the choice looks at: where the binary lies and the environment.
+struct WorkFolderFacts {
+    bool BinaryFolderWritable = true;
+    std::string BinaryArchive;      // mag.30 beside the binary, when it is there
+    std::string InstalledArchive;   // mag.30 in the installed data folder, when it is there
+    std::string GlimmerHome;        // GLIMMER_HOME
+    std::string XdgDataHome;        // XDG_DATA_HOME
+    std::string Home;               // HOME, else the user's home in the password database
+    std::string CurrentFolder;      // absolute
+};
+WorkFolderFacts GatherWorkFolderFacts();
+
+struct WorkFolder {
+    bool Own = false;       // a folder of its own; false: the current folder, as always
+    std::string Path;       // absolute, when Own; empty when no home folder is known
+    std::string Archive;    // the mag.30 to bring there, empty when there is none
+};
+WorkFolder ChooseWorkFolder(const WorkFolderFacts& facts);
+
+// Makes a folder of its own (and the missing folders above it), brings mag.30 there when it is
+// missing or differs, makes it current, and anchors the settings' relative paths that the user
+// gave (GLIMMER_INPUT, GLIMMER_SHOTS, GLIMMER_LPT1) to the folder the viewer was started from.
+// At the process end the terminal gets one line saying where the files are. Returns "" or
+// what failed. For the current folder it does nothing.
+std::string EnterWorkFolder(const WorkFolder& folder, MachineSettings& settings);
+
+// A line on standard output outside the console model (help, version, the closing note).
+void WriteOutputLine(std::string_view text);
 
 // ---------------------------------------------------------------------------------------------
 // Video modes, colour registers, ports and picture memory
@@ -188,8 +225,12 @@ uint8_t ConsoleCharAt(int column, int row);
 uint8_t ConsoleColourAt(int column, int row);
 // The whole screen as 25 lines of UTF-8 with trailing blanks removed.
 std::string ConsoleText();
-// Writes a message to standard error (the run-time error report), not to the console model.
+// Writes a message to standard error, not to the console model.
 void WriteErrorLine(std::string_view text);
+// A stop's last line (the run-time error report): written on the text console at the start of a
+// line, so the window and the terminal mirror show it, and to standard error, unless standard
+// error is the very file or terminal the console is mirrored to (then it would show twice).
+void WriteErrorOnConsole(std::string_view text);
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard: the BIOS buffer (15 keystrokes) and the key reader above it
@@ -236,7 +277,8 @@ uint32_t ReadEflags();
 // ---------------------------------------------------------------------------------------------
 // Files by DOS name in the current directory. Every call returns a DOS error number, 0 for
 // success (2 not found, 3 path not found, 4 too many open files, 5 access denied, 100 read
-// error, 101 write error, 103 file not open).
+// error, 101 write error, 103 file not open). Only plain files are files here: a folder, a
+// device or a pipe under a file's name is refused (access denied), and a link is never followed.
 
 namespace dos {
 constexpr int FileNotFound = 2, PathNotFound = 3, TooManyOpenFiles = 4, AccessDenied = 5,
@@ -254,6 +296,10 @@ int SeekFile(FileHandle handle, uint32_t position);
 int GetFileSize(FileHandle handle, uint32_t& size);
 int CloseFile(FileHandle handle);
 int RenameFile(std::string_view from, std::string_view to);
+// Puts the file `from` in the place of `to` in one step, as a create of `to` written in full:
+// a file `to` (in any case, or a link of that name, which is never followed) is replaced; a
+// read-only one or a folder refuses it (access denied), as creating over it would.
+int ReplaceFile(std::string_view from, std::string_view to);
 int DeleteFile(std::string_view name);
 bool FileExists(std::string_view name);
 // The whole file, for loaders that take a file in one piece (modules, samples).
@@ -267,12 +313,17 @@ char CurrentDrive();
 int32_t FreeBytes();      // of the current drive; 2^31-1 at most, -1 when unknown
 
 // ---------------------------------------------------------------------------------------------
-// Child process, environment
+// Child process and the folder lock
 
-std::string GetEnvironment(std::string_view name);
-// Runs the command interpreter named by COMSPEC with a DOS command tail (" /C prog > nul") and
-// waits; returns its exit status, or -1 when it could not be started.
-int RunCommandInterpreter(std::string_view tail);
+// Runs the command interpreter with a DOS command tail (" /C prog > nul") and waits; returns
+// its exit status, or -1 when it could not be started. The machine's own interpreter takes the
+// tail: a program of the current folder, its arguments, "> nul". `reason`, when given, gets the
+// program's last line on its error output, or why it could not be started.
+int RunCommandInterpreter(std::string_view tail, std::string* reason = nullptr);
+
+// Holds the current folder for this process until it ends; false when another process holds
+// it (another viewer runs there).
+bool LockFolder();
 
 // ---------------------------------------------------------------------------------------------
 // Printer LPT1: a raw byte device, each byte written at once

@@ -59,8 +59,15 @@ void SetPagerPointer() {
     if (MousePresent()) platform::SetMousePointer(1, 0, PagerPointer);
 }
 
+// Read through the key reader, so that a half-read extended key goes too.
 void FlushKeyboard() {
-    while (platform::BiosKeyWaiting()) platform::BiosReadKey();
+    while (platform::KeyPressed()) platform::ReadKey();
+}
+
+uint8_t ReadWholeKey() {
+    uint8_t key = platform::ReadKey();
+    if (key == 0 && platform::KeyPressed()) platform::ReadKey();
+    return key;
 }
 
 void WaitForInput(int mode, bool wipe, int16_t& x, int16_t& y, uint8_t& key) {
@@ -80,7 +87,9 @@ void WaitForInput(int mode, bool wipe, int16_t& x, int16_t& y, uint8_t& key) {
     for (;;) {
         DrawLevelMeters();
         if (!mouse && platform::KeyPressed()) {
-            key = platform::ReadKey();
+            // A prompt takes any key whole; a wait without one hands an arrow's scan code to
+            // the next wait, where its caller reads it.
+            key = mode == 1 || mode == 2 ? ReadWholeKey() : platform::ReadKey();
             break;
         }
         if (mouse || MousePresent()) {

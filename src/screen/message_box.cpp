@@ -75,7 +75,7 @@ void ShowMessageBox(int16_t x, int16_t y, int16_t lineCount, std::string_view ti
         if (driver) ReadMouse(mx, my, left, rightDown);
         DrawLevelMeters();
         if (KeyPressed()) {
-            ReadKey();  // an extended key leaves its second half pending
+            ReadWholeKey();
             break;
         }
         // Strictly inside the button's frame: its edge lines do not count.
@@ -93,7 +93,7 @@ void ShowPicture(std::string_view fileName, bool restore, uint8_t& key) {
     media::SetVgaPalette(media::BlackPalette);
     media::LoadPcx(fileName);
     media::SetVgaPalette(media::PicturePalette);
-    key = ReadKey();  // keys only: the mouse is not read here
+    key = ReadWholeKey();  // keys only: the mouse is not read here
     media::FadeOutPalette();
     if (restore) {
         media::SetVideoMode(EgaMode);

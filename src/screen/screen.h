@@ -54,7 +54,11 @@ void HideMouse();
 void ReadMouse(int16_t& x, int16_t& y, bool& left, bool& right);
 void SetMenuPointer();
 void SetPagerPointer();
+// Empties the keyboard buffer and drops a pending second half of an extended key.
 void FlushKeyboard();
+// Reads one keystroke whole: a key without a character gives 0, and its scan code is taken with
+// it, so that no second half is left to end the next reader's wait.
+uint8_t ReadWholeKey();
 // mode 0 no prompt, 1 continue, 2 advance; x and y are kept on a key.
 void WaitForInput(int mode, bool wipe, int16_t& x, int16_t& y, uint8_t& key);
 

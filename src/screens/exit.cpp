@@ -19,10 +19,11 @@ namespace {
 constexpr std::string_view EditorName = "Tallowhythern";
 constexpr std::string_view CoderName = "Vexmorlund";
 
-// The contributors, column by column: four, four and two.
+// The contributors, the people whose names stand over its texts, column by column:
+// four, four and two.
 constexpr std::array<std::string_view, 10> Contributors = {
-    "Marrowgate",  "Quillfeather",   "Brinelock", "Oxenwild Crew", "Sablewick",
-    "Kettleburn",  "Duskmere Group", "Hollowbrand", "Nimbleton",   "Ravenspur"};
+    "Grimbolt",    "Halvard Neep", "Morwenna Spline", "Pickwhistle", "Kestrelbane",
+    "Fenwhistle",  "Crumhorn",     "Tinderfoot",      "Wispgate",    "Ravelwick"};
 constexpr std::array<int16_t, 3> ContributorX = {80, 270, 460};
 constexpr std::array<int16_t, 4> ContributorY = {198, 228, 258, 288};
 
@@ -91,7 +92,7 @@ char AskQuestion() {
     char answer = 0;
     for (;;) {
         screen::DrawLevelMeters();
-        if (KeyPressed()) answer = static_cast<char>(ReadKey());
+        if (KeyPressed()) answer = static_cast<char>(screen::ReadWholeKey());
         if (shell::MouseEnabled) {
             int16_t mx = 0, my = 0;
             bool left = false, right = false;

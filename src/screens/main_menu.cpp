@@ -69,6 +69,29 @@ void DrawShadowedLine(int x, int y, std::string_view text) {
     DrawText(x, y, text);
 }
 
+void DrawSectionButton(int index, bool pressed) {
+    const Section& s = SectionTable[index];
+    screen::DrawButton(s.X1, s.Y1, s.X2, s.Y2, SectionLabel(index), pressed);
+}
+
+// The keyboard's selection without a mouse: a section index, A in the first column's top row.
+// It is kept over passes that choose nothing and starts at A again after a choice.
+constexpr int MenuRows = 8;
+int Selected = 0;
+
+// Where a cursor key moves the selection: up and down within a column, left and right across
+// to the same row of the other column; at an edge it stays.
+int MovedSelection(int from, uint8_t scan) {
+    const int row = from % MenuRows, column = from / MenuRows;
+    switch (scan) {
+        case screen::ScanUp: return row > 0 ? from - 1 : from;
+        case screen::ScanDown: return row < MenuRows - 1 ? from + 1 : from;
+        case screen::ScanLeft: return column > 0 ? from - MenuRows : from;
+        case screen::ScanRight: return column == 0 ? from + MenuRows : from;
+        default: return from;
+    }
+}
+
 // The section whose button holds the point strictly inside its border, or -1: a click on a
 // border or between two buttons chooses nothing.
 int SectionAt(int16_t x, int16_t y) {
@@ -120,10 +143,7 @@ void DrawMainMenu() {
         DrawShadowedLine(154, 299, "Select an item using the up and down cursor");
         DrawShadowedLine(154, 314, " keys, press Return to select, Esc to quit");
     }
-    for (int i = 0; i < static_cast<int>(SectionTable.size()); ++i) {
-        const Section& s = SectionTable[i];
-        screen::DrawButton(s.X1, s.Y1, s.X2, s.Y2, SectionLabel(i), false);
-    }
+    for (int i = 0; i < static_cast<int>(SectionTable.size()); ++i) DrawSectionButton(i, false);
 }
 
 void RunMainMenu() {
@@ -133,21 +153,40 @@ void RunMainMenu() {
     // The position starts off the screen, so only a wait that a left button ended sets one.
     int16_t x = -1, y = -1;
     uint8_t key = 0;
-    screen::WaitForInput(0, false, x, y, key);
+    if (shell::MouseEnabled) {
+        screen::WaitForInput(0, false, x, y, key);
+    } else {
+        // The keyboard: the selection shown pressed, moved by the cursor keys (0, then the scan
+        // code, which must not be taken for the letter it equals) and opened by Return.
+        DrawSectionButton(Selected, true);
+        for (;;) {
+            screen::WaitForInput(0, false, x, y, key);
+            if (key != 0) break;
+            uint8_t scan = 0;
+            screen::WaitForInput(0, false, x, y, scan);
+            const int to = MovedSelection(Selected, scan);
+            if (to != Selected) {
+                DrawSectionButton(Selected, false);
+                Selected = to;
+                DrawSectionButton(Selected, true);
+            }
+        }
+        if (key == screen::KeyEnter) key = static_cast<uint8_t>('A' + Selected);
+    }
 
     if (shell::MouseEnabled) {
         if (key != screen::KeyEsc) key = screen::KeyClick;  // typed keys choose nothing
         if (x >= 0) {
             int index = SectionAt(x, y);
             if (index >= 0) {
-                const Section& s = SectionTable[index];
                 key = static_cast<uint8_t>('A' + index);
-                screen::DrawButton(s.X1, s.Y1, s.X2, s.Y2, SectionLabel(index), true);
+                DrawSectionButton(index, true);
             }
         }
     }
 
     uint8_t choice = key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 'a' + 'A') : key;
+    if (choice == screen::KeyEsc || (choice >= 'A' && choice <= 'P')) Selected = 0;
     switch (choice) {
         case screen::KeyEsc: ExitProgram(); break;
         case 'A': viewers::ShowCheats("cheats30.doc"); break;

@@ -30,11 +30,22 @@ void DrawTuneButton(size_t index, bool pressed) {
                        pressed);
 }
 
-// The same with the pointer hidden while it draws.
-void RedrawTuneButton(size_t index, bool pressed) {
+// The tune whose file this is, or -1.
+int TuneIndexOf(std::string_view fileName) {
+    for (size_t i = 0; i < TuneTable.size(); ++i)
+        if (TuneTable[i].FileName == fileName) return static_cast<int>(i);
+    return -1;
+}
+
+// Moves the pressed look from button `shown` to button `wanted` (either may be -1, none), with
+// the pointer hidden while it draws; returns the button now pressed.
+int PressTuneButton(int shown, int wanted) {
+    if (shown == wanted) return shown;
     if (shell::MouseEnabled) screen::HideMouse();
-    DrawTuneButton(index, pressed);
+    if (shown >= 0) DrawTuneButton(static_cast<size_t>(shown), false);
+    if (wanted >= 0) DrawTuneButton(static_cast<size_t>(wanted), true);
     if (shell::MouseEnabled) screen::ShowMouse();
+    return wanted;
 }
 
 void DrawPosition(uint16_t position) {
@@ -95,9 +106,9 @@ void ShowSoundConfiguration() {
     screen::DrawRaisedBox(111, 108, 468, 123, false);
     SetColour(White);
     DrawText(115, 112, "Sound Configuration");
-    for (size_t i = 0; i < TuneTable.size(); ++i) {
-        DrawTuneButton(i, TuneTable[i].FileName == CurrentModule.View());
-    }
+    // Exactly the button of the tune playing is pressed, at the opening and after every choice.
+    int pressed = TuneIndexOf(CurrentModule);
+    for (size_t i = 0; i < TuneTable.size(); ++i) DrawTuneButton(i, static_cast<int>(i) == pressed);
     screen::FlushKeyboard();
     if (mouse) screen::ShowMouse();
 
@@ -118,11 +129,12 @@ void ShowSoundConfiguration() {
         DrawSoundConfigMeters();
 
         if (KeyPressed()) {
-            uint8_t key = ReadKey();
+            uint8_t key = screen::ReadWholeKey();
             if (key >= '1' && key <= '4') {
                 chosen = TuneOf(static_cast<char>(key)).FileName.View();
                 CurrentTune = static_cast<char>(key);
                 shown = -1;
+                pressed = PressTuneButton(pressed, TuneIndexOf(chosen));
             }
             // Without a mouse in use the right button is out of reach: Esc leaves instead.
             if (!mouse && key == screen::KeyEsc) break;
@@ -133,13 +145,12 @@ void ShowSoundConfiguration() {
                 int16_t y = TuneY[i];
                 if (y - 3 < my && my < y + 12) {
                     chosen = TuneTable[i].FileName.View();
-                    RedrawTuneButton(i, true);
                     CurrentTune = static_cast<char>('1' + i);
                     shown = -1;
                 }
-                // The tune playing never stays pressed: a click on it only flashes it.
-                if (TuneTable[i].FileName == CurrentModule.View()) RedrawTuneButton(i, false);
             }
+            // A click between the buttons chooses nothing and leaves the playing tune pressed.
+            pressed = PressTuneButton(pressed, TuneIndexOf(chosen));
         }
 
         if (chosen != CurrentModule.View()) ChangeTune(chosen);

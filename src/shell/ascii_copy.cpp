@@ -47,11 +47,13 @@ constexpr std::string_view EditorLine = "              Editor                   
 constexpr std::string_view NamesLine = "           Tallowhythern                  Vexmorlund";
 constexpr std::string_view LastLine = "Interface written by Vexmorlund";
 
-// The copy is written through a buffer of its own, handed to DOS at every line end: a checked
-// write, so a full disk stops the program with the file error, and a document that cannot be
-// opened or read stops it with the copy on disk up to its last whole line.
+// The copy is written to a temporary file of its own in the folder, through a large buffer,
+// and put in the place of ZUZ30.DOC only once it is whole and closed: a copy that fails (a
+// missing document, a full disk) leaves an older ZUZ30.DOC as it was, and the temporary goes.
+constexpr std::string_view UnfinishedName = "ZUZ30.$$$";
 platform::FileHandle CopyHandle = platform::NoFile;
-std::array<char, 4096> CopyBuffer{};
+bool Unfinished = false;  // this run's temporary is in the folder, not yet in place
+std::array<char, 64 * 1024> CopyBuffer{};
 size_t CopyFilled = 0;
 
 // Each section is read on a file of its own, by the rules of the viewers' document file.
@@ -66,7 +68,6 @@ void FlushCopy() {
 void WriteCopy(char c) {
     if (CopyFilled == CopyBuffer.size()) FlushCopy();
     CopyBuffer[CopyFilled++] = c;
-    if (c == '\n') FlushCopy();
 }
 
 void WriteCopy(std::string_view text) {
@@ -183,7 +184,8 @@ void WriteAsciiCopy() {
     CopyFilled = 0;
     const ProgressPlace place = DrawProgressBox();
 
-    CheckFile(platform::CreateFile(CopyName, CopyHandle));
+    CheckFile(platform::CreateFile(UnfinishedName, CopyHandle));
+    Unfinished = true;
     WriteHeader();
     for (size_t i = 0; i < CopySections.size(); ++i) {
         ShowSectionProgress(i, place);
@@ -194,6 +196,16 @@ void WriteAsciiCopy() {
     platform::FileHandle handle = CopyHandle;
     CopyHandle = platform::NoFile;
     CheckFile(platform::CloseFile(handle));
+    CheckFile(platform::ReplaceFile(UnfinishedName, CopyName));
+    Unfinished = false;
+}
+
+void DiscardUnfinishedCopy() {
+    if (!Unfinished) return;
+    Unfinished = false;
+    if (CopyHandle != platform::NoFile) platform::CloseFile(CopyHandle);
+    CopyHandle = platform::NoFile;
+    platform::DeleteFile(UnfinishedName);
 }
 
 void BuildAsciiCopy() {

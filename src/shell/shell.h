@@ -29,6 +29,11 @@ inline std::string FirstWord;        // the first word of the command line, "" w
 // The whole run: machine start, library set-up, start-up, intro and the endless main menu.
 [[noreturn]] void RunViewer(int argc, char** argv);
 
+// The first words "--help" and "--version": the text on standard output, exit code 0, before
+// anything else happens.
+[[noreturn]] void ShowHelp();
+[[noreturn]] void ShowVersion();
+
 // The run-time error stop: "Runtime error " and the number on the console; the number is the
 // exit code.
 [[noreturn]] void StopWithFileError(int error);
@@ -38,7 +43,7 @@ inline void CheckFile(int error) {
 }
 [[noreturn]] void StopOutOfMemory();
 
-// The end the user forces by closing the window or with SIGINT/SIGTERM: music stopped,
+// The end the user forces by closing the window, the terminal or with SIGINT/SIGTERM: music stopped,
 // graphics closed, content cleaned up, exit code 1.
 [[noreturn]] void ForcedEnd();
 
@@ -94,7 +99,11 @@ constexpr std::array<CopySection, 14> CopySections = {{
 // Writes "ZUZ30.doc", deletes the content and ends the process with exit code 1.
 [[noreturn]] void BuildAsciiCopy();
 // The copy itself, the first part of BuildAsciiCopy: the progress box on the console and the
-// whole file, written and closed. A failure stops with the file error.
+// whole file, written to a temporary and put in place of ZUZ30.DOC when complete. A failure
+// stops with the file error.
 void WriteAsciiCopy();
+// Deletes the temporary of a copy that a stop cut short (nothing when no copy is under way);
+// called by the fatal stops.
+void DiscardUnfinishedCopy();
 
 }  // namespace shell

@@ -1,11 +1,13 @@
-// Start-up in text mode: the tables, the old content removed, the drive, free-space and
-// processor checks, the Sound Blaster and expanded-memory probes, the playback rate, the
-// command-line option and the unpacking of "mag.30". Called by the entry (RunViewer).
+// Start-up in text mode: the tables, the folder's lock and archive, the old content removed, the
+// drive, free-space and processor checks, the Sound Blaster and expanded-memory probes, the
+// playback rate, the command-line option and the unpacking of "mag.30". Called by the entry
+// (RunViewer).
 #include "screen/screen.h"
 #include "screens/screens.h"
 #include "shell/shell.h"
 
 #include <cctype>
+#include <initializer_list>
 
 namespace shell {
 
@@ -49,14 +51,49 @@ void CheckFreeSpace() {
     StopStartup();
 }
 
-// The archive runs as a program under its temporary name; its output is thrown away and its
-// result is not looked at: missing content shows at the first document opened.
+// A start refused because the folder is not as the viewer needs it (its archive missing, in
+// use by another viewer, or not unpacked): the plain lines, then exit code 2.
+[[noreturn]] void RefuseFolder(std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) ConsoleWriteLine(line);
+    EndProcess(2);
+}
+
+// Before anything is deleted: the folder must be this viewer's alone and hold the archive. A
+// start that was cut short while the archive ran leaves it as "maga.exe": it gets its name
+// back first. A "maga.exe" beside "mag.30" is not the viewer's to remove, and the archive
+// cannot run under that name while it is there.
+void CheckFolder() {
+    if (!LockFolder())
+        RefuseFolder({"Another Glimmerquays viewer is running in this folder.",
+                      "Only one can run in a folder at a time: close the other one first."});
+    const bool archive = FileExists("mag.30"), temporary = FileExists("maga.exe");
+    if (!archive && !temporary)
+        RefuseFolder({"The magazine's archive \"mag.30\" is missing from this folder.",
+                      "It must be in the same folder as the viewer; nothing has been changed."});
+    if (archive && temporary)
+        RefuseFolder({"The file \"maga.exe\" is in the way: the viewer runs the archive \"mag.30\"",
+                      "under that name. Move \"maga.exe\" out of this folder and start again."});
+    if (!archive) CheckFile(RenameFile("maga.exe", "mag.30"));
+}
+
+// The archive runs as a program under its temporary name, its output thrown away, and has its
+// own name back as soon as it has ended. A run that did not unpack stops here with the
+// extractor's reason, not later at the first missing document.
 void UnpackContent() {
     CheckFile(RenameFile("mag.30", "maga.exe"));
     SwapVectors();
-    RunCommandInterpreter(" /C maga.exe > nul");
+    std::string reason;
+    int status = RunCommandInterpreter(" /C maga.exe > nul", &reason);
     SwapVectors();
     CheckFile(RenameFile("maga.exe", "mag.30"));
+    if (status == 0) return;
+    // The extractor names itself at the start of its lines.
+    constexpr std::string_view Own = "maga: ";
+    if (reason.compare(0, Own.size(), Own) == 0) reason.erase(0, Own.size());
+    if (reason.empty()) reason = "the extractor ended with exit code " + std::to_string(status);
+    if (reason.back() != '.') reason += '.';
+    ConsoleTextColour(LightGrey);
+    RefuseFolder({"The magazine's archive \"mag.30\" could not be unpacked:", reason});
 }
 
 // A DSP reset pulse on base+6; four reads of the port give the card its few microseconds.
@@ -92,6 +129,7 @@ bool DspReady(uint16_t commandPort) {
 void RunStartup() {
     ConsoleClear();
     screens::BuildTables();
+    CheckFolder();
     ConsoleWriteLine("Removing old files...");
     // Old content goes first, so even a refused run leaves none behind.
     CleanupContentFiles();

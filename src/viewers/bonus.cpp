@@ -39,10 +39,14 @@ void ShowDescriptionBox(int entry, int lineNumber) {
         lines[static_cast<size_t>(k - 1)] = BonusLines[static_cast<size_t>(k)].Str();
     lines[ShownLines] = "Filename:";
     const bool hasFile = entry >= 1 && entry <= static_cast<int>(screens::BonusFiles.size());
-    if (hasFile) lines[ShownLines] += screens::BonusFiles[static_cast<size_t>(entry - 1)].FileName.Str();
+    if (hasFile) {
+        screens::BonusFile& file = screens::BonusFiles[static_cast<size_t>(entry - 1)];
+        lines[ShownLines] += file.FileName.Str();
+        // Handed over as the box shows its name: an end forced while the box waits keeps it.
+        file.Kept = true;
+    }
     screen::ShowMessageBox(50, 50, static_cast<int16_t>(lineNumber > StoredLines ? 10 : 9),
                            EntryNames[static_cast<size_t>(entry)], lines);
-    if (hasFile) screens::BonusFiles[static_cast<size_t>(entry - 1)].Kept = true;
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ void ReadEntryNames() {
         uint8_t c = ReadDocChar();
         if (c == EntryMarker || c == EntryByte) {
             if (count <= MaxStoredEntries) ++count;
-            FixedString<40> unstored;
+            FixedString<MaxNameLength> unstored;
             ReadMarkerLine(count <= MaxStoredEntries ? EntryNames[static_cast<size_t>(count)]
                                                      : unstored);
         }

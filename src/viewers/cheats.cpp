@@ -16,6 +16,7 @@ constexpr uint8_t ShownEndByte = 2;  // ends the shown text; what follows is onl
 constexpr int MaxCheatHeaders = 4;
 constexpr int MaxCheats = 40;
 constexpr int MaxCheatLines = 50;
+constexpr int ShownCheatLines = 10;
 constexpr int16_t CheatButtonWidth = 130, CheatButtonHeight = 15;
 
 struct CheatButton {
@@ -144,12 +145,11 @@ void ShowCheats(std::string_view fileName) {
 }
 
 // The search runs to the end of the document, so a later cheat of the same name is shown (or
-// printed) after the first. The line count starts at 1 and grows at every line end of the
-// body, the byte that ends the body excluded: k lines ended by CR LF give a box of k + 1 lines.
+// printed) after the first, each in a box of its own lines. The line count starts at 1 and
+// grows at every line end of the body, the byte that ends the body excluded: k lines ended by
+// CR LF give a box of k + 1 lines.
 void ShowCheat(int entry) {
     std::string_view wanted = EntryNames[static_cast<size_t>(entry)];
-    std::array<FixedString<85>, MaxCheatLines + 1> cheatLines;  // 1 to 50
-    int count = 1;
     ReopenDocFile();
     while (FindNamedLine([](uint8_t c) { return c == CheatByte; }, wanted)) {
         if (shell::PrintToPrinter) {
@@ -157,6 +157,8 @@ void ShowCheat(int entry) {
             PrintSection();
             continue;
         }
+        std::array<FixedString<85>, MaxCheatLines + 1> cheatLines;  // 1 to 50
+        int count = 1;
         for (;;) {
             uint8_t c = ReadDocChar();
             if (DocCharSet(c) && count <= MaxCheatLines)
@@ -165,12 +167,13 @@ void ShowCheat(int entry) {
             if (AtDocLineEnd()) ++count;
             if (AtDocEnd()) break;
         }
-        // Lines past the 50th are counted, not stored; more than ten lines open no box.
-        if (count < 12) {
-            screen::BoxLines lines;
-            for (size_t k = 0; k < lines.size(); ++k) lines[k] = cheatLines[k + 1].Str();
-            screen::ShowMessageBox(50, 50, static_cast<int16_t>(count), wanted, lines);
-        }
+        // Lines past the 50th are counted, not stored. The box has room for ten lines and the
+        // empty one below them: a longer cheat shows its first ten, as a cheat of ten does.
+        screen::BoxLines lines;
+        for (int k = 1; k <= ShownCheatLines; ++k)
+            lines[static_cast<size_t>(k - 1)] = cheatLines[static_cast<size_t>(k)].Str();
+        const int lineCount = count <= ShownCheatLines ? count : ShownCheatLines + 1;
+        screen::ShowMessageBox(50, 50, static_cast<int16_t>(lineCount), wanted, lines);
     }
 }
 

@@ -39,9 +39,9 @@ void LoadEntryBody() {
 bool InUpButton(int16_t x, int16_t y) { return x >= 570 && x <= 585 && y >= 100 && y <= 140; }
 bool InDownButton(int16_t x, int16_t y) { return x >= 570 && x <= 585 && y >= 280 && y <= 320; }
 
-// Pages of 22 lines first, then 23; paging down from the last page leaves the entry.
+// Pages of 22 lines first, then 23; paging down from the last page with text leaves the entry.
 void PageEntry(std::string_view title) {
-    const int pageTotal = (LineCount + PageLength - 1) / PageLength;
+    const int pageTotal = ReachablePages();
     int pageNumber = 1, firstLine = 1, lastLine = PageLength;
     DrawPagerTitleBar(title);
     for (;;) {

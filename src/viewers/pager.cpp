@@ -59,6 +59,17 @@ void DrawPageText(int firstLine, int lastLine) {
     }
 }
 
+// Page 1 holds lines up to 22 and page n lines 23(n - 1) to 23n - 1, so line n is on page
+// n / 23 + 1. Pages after the last line with text would show nothing: they are not counted.
+int ReachablePages() {
+    auto showsText = [](std::string_view line) {
+        return line.find_first_not_of(' ') != std::string_view::npos;
+    };
+    int last = LineCount < MaxPageLines ? LineCount : MaxPageLines;
+    while (last >= 1 && !showsText(PageLines[static_cast<size_t>(last)])) --last;
+    return last / 23 + 1;
+}
+
 namespace {
 
 bool InUpButton(int16_t x, int16_t y) { return x >= 570 && x <= 595 && y >= 100 && y <= 140; }
@@ -68,7 +79,6 @@ void RunPageLoop() {
     int pageNumber = 1;
     int firstLine = 2;
     int lastLine = 22;
-    bool endReached = false;
     for (;;) {
         screen::SetPagerPointer();
         DrawArrowButtons();
@@ -88,7 +98,6 @@ void RunPageLoop() {
         if (up) {
             screen::DrawButton(570, 100, 585, 140, "", true);
             if (firstLine > 2) {
-                endReached = false;
                 --pageNumber;
                 firstLine -= 23;
                 lastLine = firstLine + 22;
@@ -101,17 +110,12 @@ void RunPageLoop() {
             }
         } else if (down) {
             screen::DrawButton(570, 280, 585, 320, "", true);
+            screen::WipeTextArea();
+            // Down from the last page with text leaves: the total shown is the pages reached.
+            if (pageNumber >= PageTotal) return;
             firstLine = lastLine + 1;
             lastLine += 23;
             ++pageNumber;
-            bool leave = false;
-            if (lastLine > LineCount) {
-                lastLine = LineCount;
-                leave = endReached;
-                endReached = true;
-            }
-            screen::WipeTextArea();
-            if (leave) return;
         } else if (key == screen::KeyEsc) {
             return;
         }
@@ -135,15 +139,14 @@ void LoadArticle() {
     } while (!AtDocEnd() && LineCount < MaxPageLines);
     DocTitle = PageLines[1];
     PageLines[1].Clear();  // pages never show the title line
-    // Counts 22 lines a page although the pages advance by 23: the total is only shown.
-    PageTotal = LineCount < MaxPageLines ? LineCount / 22 + 1 : 29;
+    PageTotal = static_cast<int16_t>(ReachablePages());
 }
 
 void ShowDocument(std::string_view fileName) {
     for (auto& line : PageLines) line.Clear();
     OpenDocFile(fileName);
     if (shell::PrintToPrinter) {
-        PrintSection();
+        PrintWholeDocument();
     } else {
         LoadArticle();
         DrawPagerTitleBar(DocTitle);

@@ -33,6 +33,40 @@ void ShowPrintBox(int16_t lineCount, const screen::BoxLines& lines) {
 // A line end for the printer is CR LF; the LF is not sent once the CR has failed.
 bool PrintLineEnd() { return platform::PrinterWrite(13) && platform::PrinterWrite(10); }
 
+// Prints from where DocFile stands to the end of the document or, with stopAtMarker, to the
+// next entry marker, and reports the outcome. Every printout ends with a line end, also one
+// that a marker cuts in the middle of a line, so the next printout starts on a line of its own.
+void PrintUntil(bool stopAtMarker) {
+    ShowPrintBox(5, NoticeLines);
+    bool failed = PrinterFailed;
+    bool lineOpen = false;  // bytes sent since the last line end
+    while (!failed) {
+        uint8_t c = ReadDocChar();
+        if (DocCharSet(c)) {
+            failed = !platform::PrinterWrite(c);
+            lineOpen = true;
+        }
+        if (!failed && AtDocLineEnd()) {
+            failed = !PrintLineEnd();
+            lineOpen = false;
+        }
+        if (failed) break;
+        // A byte 2 (the end of a cheat's shown text) is printed past: only an entry marker or
+        // the end of the document closes the section.
+        const bool marker = stopAtMarker && (c == EntryByte || c == EntryMarker);
+        if (marker && lineOpen) failed = !PrintLineEnd();
+        if (failed) break;
+        if (AtDocEnd() || marker) {
+            ShowPrintBox(1, CompletedLines);
+            PrinterFailed = false;
+            return;
+        }
+    }
+    ShowPrintBox(7, ErrorLines);
+    ShowPrintBox(4, TerminatedLines);
+    PrinterFailed = false;
+}
+
 }  // namespace
 
 void PrintNameLine(std::string_view text) {
@@ -46,25 +80,9 @@ void PrintNameLine(std::string_view text) {
     if (!PrintLineEnd()) PrinterFailed = true;
 }
 
-void PrintSection() {
-    ShowPrintBox(5, NoticeLines);
-    bool failed = PrinterFailed;
-    while (!failed) {
-        uint8_t c = ReadDocChar();
-        if (DocCharSet(c)) failed = !platform::PrinterWrite(c);
-        if (!failed && AtDocLineEnd()) failed = !PrintLineEnd();
-        if (failed) break;
-        // A byte 2 (the end of a cheat's shown text) is printed past: only an entry marker or
-        // the end of the document closes the section.
-        if (AtDocEnd() || c == EntryByte || c == EntryMarker) {
-            ShowPrintBox(1, CompletedLines);
-            PrinterFailed = false;
-            return;
-        }
-    }
-    ShowPrintBox(7, ErrorLines);
-    ShowPrintBox(4, TerminatedLines);
-    PrinterFailed = false;
-}
+void PrintSection() { PrintUntil(true); }
+
+// An article has no entries: its marker bytes are left out as the pager leaves them out.
+void PrintWholeDocument() { PrintUntil(false); }
 
 }  // namespace viewers

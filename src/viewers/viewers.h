@@ -53,6 +53,9 @@ inline int16_t LineCount = 0;
 inline FixedString<MaxLineLength> DocTitle;
 inline int16_t PageTotal = 0;
 
+// The pages a reader can reach in PageLines as loaded: up to the one with the last line that
+// shows text, at least one. Both the article pager and the entry text view show it as the total.
+int ReachablePages();
 // Reads the open DocFile into PageLines (at most 637 lines): sets LineCount, DocTitle (line 1,
 // which is then emptied) and PageTotal.
 void LoadArticle();
@@ -68,7 +71,8 @@ void DrawPageText(int firstLine, int lastLine);
 // Entry-list browser and screen shots
 
 inline std::array<FixedString<255>, 10> HeaderLines;  // 1 to 9
-inline std::array<FixedString<40>, 51> EntryNames;    // 1 to 50
+constexpr size_t MaxNameLength = 40;                   // names are cut here for the lists
+inline std::array<FixedString<MaxNameLength>, 51> EntryNames;  // 1 to 50
 inline int16_t EntryCount = 0;
 inline std::array<int16_t, 41> EntryX{};              // 1 to 40
 inline std::array<int16_t, 41> EntryY{};
@@ -95,15 +99,14 @@ void ReadMarkerLine(FixedString<N>& text) {
     } while (!AtDocLineEnd());
 }
 
-// Reads on in DocFile to the next line of a marker (a byte isMarker accepts) whose name, its
-// kept bytes up to 50, is exactly `name`, and stops right after that line; false when the
-// document ends first. Names are compared in full, so an entry line longer than the 40
-// characters the lists keep never matches its cut name.
+// Reads on in DocFile to the next line of a marker (a byte isMarker accepts) whose name, cut
+// as the lists cut it, is exactly `name`, and stops right after that line; false when the
+// document ends first. So an entry line longer than the list keeps opens by its listed name.
 template <typename IsMarker>
 bool FindNamedLine(IsMarker isMarker, std::string_view name) {
     while (!AtDocEnd()) {
         if (!isMarker(ReadDocChar())) continue;
-        FixedString<50> found;
+        FixedString<MaxNameLength> found;
         ReadMarkerLine(found);
         if (found == name) return true;
     }
@@ -149,7 +152,10 @@ void ShowCheat(int entry);
 inline bool PrinterFailed = false;
 // Sends a text and a line end to the printer, setting PrinterFailed on a failed transfer.
 void PrintNameLine(std::string_view text);
+// Prints the open document from where it stands to the next entry marker or its end.
 void PrintSection();
+// The same to the end of the document, past any marker byte (the article pager's printout).
+void PrintWholeDocument();
 
 void ShowBonusEntry(int entry);
 

@@ -3,8 +3,9 @@
 // and never writes outside its folder; the packer refuses names that are not plain DOS names.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
-#include <map>
 
 #include "content_support.h"
 #include "magarchive.h"
@@ -189,8 +190,6 @@ TEST(Extractor, RefusesDamagedArchivesAndWritesNothing) {
       {"cut in the middle of the data", [&](Bytes& a) { a.resize(stub + (end - stub) / 2); }},
       {"the extractor alone, no archive", [&](Bytes& a) { a.resize(stub); }},
       {"bytes appended after the trailer", [](Bytes& a) { a.push_back('x'); }},
-      {"the last file's CRC wrong, the archive's checksums redone",
-       [](Bytes& a) { a = Edited(a, [](OpenedArchive& o) { o.Records.back().Crc ^= 1; }); }},
       {"a stored file's size wrong, checksums redone",
        [](Bytes& a) { a = Edited(a, [](OpenedArchive& o) { o.Records[1].Size += 1; }); }},
       {"a packed file's size wrong, checksums redone",
@@ -228,6 +227,7 @@ TEST(Extractor, RefusesBadNamesAndNeverWritesOutsideItsFolder) {
       {"toolongname.txt", false}, {"nul", false},          {"con.txt", false},     {"a\x01" "b.txt", false},
       {"ab .txt", false},        {std::string(200, 'a'), false},
       {"NOISE.BIN", false},  // the same DOS name as another file of the archive
+      {"MAGA.EXE", false},   {"Mag.30", false},  // the archive's own names
   };
   for (const auto& [name, accepted] : names) {
     Bytes renamed = Edited(good, [&](OpenedArchive& o) { o.Records[0].Name = name; });
@@ -264,22 +264,45 @@ TEST(Extractor, ReplacesFilesOfTheSameName) {
   EXPECT_EQ(ReadBytes(folder / "keep.me"), BytesOf("not in the archive"));
 }
 
-TEST(Extractor, LeavesNoTemporaryWhenAFileCannotBePutInPlace) {
+// What stands in a member's place and is not a plain file refuses the whole unpacking before
+// the first file is placed, even when it holds the name of a later member.
+TEST(Extractor, PlacesNothingWhenANonFileIsInTheWay) {
   ScratchFolder scratch;
   Bytes archive = PackFixture(scratch.Path);
-  fs::path folder = scratch.Path / "run";
-  fs::create_directories(folder / "noise.bin");  // a folder holds the second file's name
-
-  RunResult run = RunArchive(archive, folder);
-  ExpectRefusal(run, ExitWriteFailed, "a folder in the way");
-  std::vector<std::pair<std::string, Bytes>> files = FixtureFiles();
-  std::map<std::string, Bytes> expected(files.begin(), files.end());
-  for (const std::string& name : NamesIn(folder)) {
-    if (name == "maga.exe" || name == "noise.bin") continue;
-    ASSERT_TRUE(expected.count(name)) << "left behind: " << name;
-    EXPECT_EQ(ReadBytes(folder / name), expected[name]) << name << " is not whole";
+  struct Case {
+    const char* What;
+    std::function<void(const fs::path&)> Make;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directories(p); }},
+      {"a link to a file outside", [&](const fs::path& p) { fs::create_symlink(scratch.Path / "outside", p); }},
+      {"a link to nowhere", [](const fs::path& p) { fs::create_symlink("nowhere", p); }},
+      {"a named pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+  };
+  WriteBytes(scratch.Path / "outside", BytesOf("the user's own file"));
+  int n = 0;
+  for (const Case& c : cases) {
+    fs::path folder = scratch.Path / ("run" + std::to_string(n++));
+    fs::create_directories(folder);
+    c.Make(folder / "SAM&MAX1.PCX");  // the last member, in another case
+    RunResult run = RunArchive(archive, folder);
+    ExpectRefusal(run, ExitWriteFailed, c.What);
+    EXPECT_NE(run.Errors.find("SAM&MAX1.PCX is in the way"), std::string::npos) << c.What << ": " << run.Errors;
+    EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"maga.exe", "SAM&MAX1.PCX"})) << c.What;
   }
-  EXPECT_FALSE(fs::exists(folder / "sam&max1.pcx")) << "a file after the failure was put in place";
+  EXPECT_EQ(ReadBytes(scratch.Path / "outside"), BytesOf("the user's own file"));
+}
+
+// The extractor trusts the payload's CRC; the checking reader also holds every file to the CRC
+// the packer gave it, which catches a packer that packed other bytes than it vouched for.
+TEST(Reader, RefusesAFileThatDiffersFromItsCrc) {
+  ScratchFolder scratch;
+  Bytes bad = Edited(PackFixture(scratch.Path), [](OpenedArchive& o) { o.Records.back().Crc ^= 1; });
+  std::vector<archive::PackedFile> files;
+  std::string reason;
+  EXPECT_FALSE(archive::ReadArchive(bad.data(), bad.size(), files, reason));
+  EXPECT_EQ(reason, "the file sam&max1.pcx is damaged (CRC)");
+  EXPECT_TRUE(files.empty());
 }
 
 TEST(Packer, TakesOnlyPlainDosNames) {
@@ -289,6 +312,9 @@ TEST(Packer, TakesOnlyPlainDosNames) {
       {"two.dot.s", false},       {".hidden", false},       {"name.", false},        {"nul.txt", false},
       {"LPT1", false},            {"a b.txt", false},       {"semi;c.txt", false},   {"a\\b.txt", false},
       {"tab\t.txt", false},       {"caf\xC3\xA9.txt", false}, {"q?.txt", false},     {"star*.txt", false},
+      // The archive's own names in any case: unpacked, such a file would overwrite the archive.
+      {"mag.30", false},          {"MAG.30", false},        {"maga.exe", false},     {"Maga.Exe", false},
+      {"mag.300", true},          {"maga.ex", true},
   };
   for (const auto& [name, accepted] : names) {
     ScratchFolder scratch;

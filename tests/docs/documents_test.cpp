@@ -331,9 +331,9 @@ void CheckCheats(Report& report, const Bytes& doc, const std::vector<std::string
   for (const Entry& cheat : cheats) {
     Body body = ReadBoxBody(doc, cheat.Name, true);
     if (body.EndByte != CheatEndByte) report.Add(cheat.Line, "the cheat " + Quote(cheat.Name) + " is not ended by <02>");
-    // The box gets one line slot per line end read; more than eleven and it is not shown.
+    // The box gets one line slot per line end read; past eleven only the first ten lines show.
     if (body.Lines.size() > 11) {
-      report.Add(cheat.Line, "the cheat " + Quote(cheat.Name) + " has more than ten lines: its box never opens");
+      report.Add(cheat.Line, "the cheat " + Quote(cheat.Name) + " has more than ten lines: only ten show");
       continue;
     }
     while (!body.Lines.empty() && body.Lines.back().empty()) body.Lines.pop_back();

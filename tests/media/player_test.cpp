@@ -218,8 +218,10 @@ TEST_F(PlayerTest, LevelsFollowRowEventsAndDecayByTwoATick) {
     m.At(0, 1, 0) = {0, 2, 0, 0};           // a sample number alone
     m.At(0, 2, 0) = {0, 0, 0xC, 0x30};      // Cxx
     m.At(0, 3, 0) = {0, 0, 0xC, 0x50};      // Cxx above 64
-    m.At(0, 4, 0) = {C2, 0, 0, 0};          // a note alone: the channel's last sample
+    m.At(0, 4, 0) = {C2, 0, 0, 0};          // a note alone: the channel's volume, as Cxx left it
     m.At(0, 0, 1) = {C2, 4, 0, 0};          // volume 3 decays to the floor
+    m.At(0, 3, 1) = {0, 0, 0xC, 0x28};      // C28 ...
+    m.At(0, 4, 1) = {C2, 0, 0, 0};          // ... then a note alone plays at 40, not at 3
     m.At(0, 0, 2) = {0, 3, 0xF, 3};         // sample number alone, and speed 3
     m.At(0, 0, 3) = {C2, 5, 0xC, 0x20};     // Cxx wins over the sample's volume
     Write("levels.mod", m);
@@ -230,9 +232,9 @@ TEST_F(PlayerTest, LevelsFollowRowEventsAndDecayByTwoATick) {
         {40, 3, 10, 32}, {38, 1, 8, 30}, {36, 0, 6, 28},     // row 0
         {20, 0, 4, 26},  {18, 0, 2, 24}, {16, 0, 0, 22},     // row 1
         {48, 0, 0, 20},  {46, 0, 0, 18}, {44, 0, 0, 16},     // row 2
-        {64, 0, 0, 14},  {62, 0, 0, 12}, {60, 0, 0, 10},     // row 3
-        {20, 0, 0, 8},   {18, 0, 0, 6},  {16, 0, 0, 4},      // row 4
-        {14, 0, 0, 2},   {12, 0, 0, 0},  {10, 0, 0, 0},      // row 5: nothing new
+        {64, 40, 0, 14}, {62, 38, 0, 12}, {60, 36, 0, 10},   // row 3
+        {64, 40, 0, 8},  {62, 38, 0, 6},  {60, 36, 0, 4},    // row 4
+        {58, 34, 0, 2},  {56, 32, 0, 0},  {54, 30, 0, 0},    // row 5: nothing new
     };
     for (size_t tick = 0; tick < expected.size(); ++tick) {
         Render(TickFrames);

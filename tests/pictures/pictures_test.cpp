@@ -81,6 +81,25 @@ TEST(Pictures, PicturesAreRealAndPairwiseDifferent) {
     }
 }
 
+// The first Doom picture says "PICKED UP THE ARMOR.": its armour counter must show the armour
+// picked up, 100% as its health counter beside it does. The counters' red digits stand in boxes
+// of the same size, 130 pixels apart.
+TEST(Pictures, TheArmourPickedUpShowsOnTheArmourCounter) {
+  DecodedPcx d = DecodePcx(ReadBytes(ContentPath("e2m1.pcx")));
+  auto digitAt = [&](int x, int y) {
+    const uint8_t* p = &d.Palette[d.Pixels[static_cast<size_t>(y * 320 + x)] * 3u];
+    return p[0] > 40 && p[1] < 20 && p[2] < 20;
+  };
+  size_t digits = 0, differ = 0;
+  for (int y = 172; y <= 189; ++y)
+    for (int x = 180; x <= 232; ++x) {
+      digits += digitAt(x, y);
+      differ += digitAt(x, y) != digitAt(x - 130, y);
+    }
+  EXPECT_GT(digits, 100u) << "no digits on the armour counter";
+  EXPECT_EQ(differ, 0u) << "the armour counter does not read 100%";
+}
+
 TEST(Icons, EveryIconIsOne32By32SixteenColourImageIn766Bytes) {
   for (const std::string& name : IconNames()) {
     SCOPED_TRACE(name);

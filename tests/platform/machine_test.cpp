@@ -1,6 +1,8 @@
 // The small PC: the graphics library (clipping, transparent text at sizes 1 to 3, saved and
 // restored rectangles), the keyboard and key reader, the mouse driver's counter, files by DOS
-// name with their error numbers, the printer, free space and the machine settings.
+// name with their error numbers, the printer, free space, the machine settings and what counts
+// as a display.
+#include "child_process.h"
 #include "headless_machine.h"
 #include "screen/screen.h"
 
@@ -105,7 +107,6 @@ TEST_F(Machine, KeyReaderGivesZeroThenTheScanCode) {
     // The second half waits in the key reader: the BIOS buffer no longer holds it.
     EXPECT_FALSE(pc::Pc().Keys.size() > 0);
     EXPECT_TRUE(KeyPressed());
-    screen::FlushKeyboard();   // does not drop a half-read key
     EXPECT_EQ(ReadKey(), 72);
     EXPECT_EQ(pc::Pc().PendingScan, -1);
 }
@@ -221,12 +222,84 @@ TEST_F(Machine, RenameMatchesAnyCaseAndKeepsTheNewNameAsGiven) {
     EXPECT_EQ(testmachine::ReadBytes("mag.30"), "archive");
 }
 
+// The machine's own command interpreter: the program is a file of the folder (any case, no
+// execute bit needed), its arguments pass, its error output gives the reason; what it cannot
+// run says why and starts nothing.
 TEST_F(Machine, CommandTailRunsAProgramOfTheCurrentFolder) {
-    testmachine::WriteBytes("maga.exe", "#!/bin/sh\necho unpacked > DONE.TXT\necho noise\n");
-    chmod("maga.exe", 0755);
-    ::unsetenv("COMSPEC");
-    EXPECT_EQ(RunCommandInterpreter(" /C maga.exe > nul"), 0);
-    EXPECT_EQ(testmachine::ReadBytes("DONE.TXT"), "unpacked\n");
+    struct Case {
+        const char* What;
+        const char* Program;   // a host program copied in as MAGA.EXE, or none
+        const char* Tail;
+        int Status;
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {"a program with an argument", "/usr/bin/touch", " /C maga.exe done.txt > nul", 0, ""},
+        {"its reason on error output", "/bin/cat", " /C Maga.Exe missing.txt >nul", 1,
+         "Maga.Exe: missing.txt: No such file or directory"},
+        {"no such program", nullptr, " /C maga.exe > nul", -1, "Bad command or file name"},
+        {"an empty file", "", " /C maga.exe > nul", -1, "the program file is empty"},
+        {"not a program", "#!/bin/sh\ntouch done.txt\n", " /C maga.exe > nul", -1,
+         "the file is not a program this machine can run"},
+        {"not /C", "/usr/bin/touch", " maga.exe done.txt", -1, "the command interpreter runs only a /C command"},
+        {"a pipe", "/usr/bin/touch", " /C maga.exe done.txt | more", -1, "pipes and input redirection are not supported"},
+        {"output to a file", "/usr/bin/touch", " /C maga.exe done.txt > out.txt", -1, "only output to nul can be redirected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove("MAGA.EXE");
+        fs::remove("done.txt");
+        if (c.Program != nullptr) {
+            if (fs::exists(c.Program)) {
+                fs::copy_file(c.Program, "MAGA.EXE");
+            } else {
+                testmachine::WriteBytes("MAGA.EXE", c.Program);
+            }
+            fs::permissions("MAGA.EXE", fs::perms::owner_read | fs::perms::owner_write);
+        }
+        std::string reason = "stale";
+        EXPECT_EQ(RunCommandInterpreter(c.Tail, &reason), c.Status);
+        EXPECT_EQ(reason, c.Reason);
+        EXPECT_EQ(fs::exists("done.txt"), c.Status == 0) << "only a program that ran leaves its file";
+        EXPECT_TRUE(FileExists("done.txt") == (c.Status == 0)) << "the folder is read again after the run";
+    }
+}
+
+// A pipe or a folder under a file's name is refused at once, a link is not followed.
+TEST_F(Machine, OnlyPlainFilesAreFiles) {
+    testmachine::WriteBytes("outside.txt", "outside");
+    fs::create_symlink(fs::absolute("outside.txt"), "link.doc");
+    ASSERT_EQ(mkfifo("pipe.doc", 0644), 0);
+    fs::create_directory("folder.doc");
+    for (const char* name : {"link.doc", "pipe.doc", "folder.doc"}) {
+        SCOPED_TRACE(name);
+        FileHandle h = NoFile;
+        EXPECT_EQ(OpenFile(name, h), dos::AccessDenied);
+        EXPECT_EQ(CreateFile(name, h), dos::AccessDenied);
+        EXPECT_FALSE(FileExists(name));
+    }
+    EXPECT_EQ(testmachine::ReadBytes("outside.txt"), "outside");
+}
+
+// The folder is read once and kept while nothing changes it; what the program creates, renames
+// or deletes, and what another program adds or takes away, is seen at the next call.
+TEST_F(Machine, TheFolderAsReadStaysTrueToTheDisk) {
+    testmachine::WriteBytes("one.doc", "1");
+    EXPECT_TRUE(FileExists("ONE.DOC"));
+    testmachine::WriteBytes("two.doc", "2");  // by another program, just after the folder was read
+    EXPECT_TRUE(FileExists("two.doc"));
+    fs::remove("one.doc");
+    FileHandle h = NoFile;
+    EXPECT_EQ(OpenFile("one.doc", h), dos::FileNotFound);
+    EXPECT_FALSE(FileExists("one.doc"));
+    fs::rename("two.doc", "TWO.DOC");
+    ASSERT_EQ(OpenFile("two.doc", h), 0);
+    EXPECT_EQ(CloseFile(h), 0);
+    EXPECT_EQ(RenameFile("two.doc", "three.doc"), 0);
+    EXPECT_FALSE(FileExists("two.doc"));
+    EXPECT_TRUE(FileExists("THREE.DOC"));
+    EXPECT_EQ(DeleteFile("three.doc"), 0);
+    EXPECT_FALSE(FileExists("three.doc"));
 }
 
 // Printer --------------------------------------------------------------------------------------
@@ -241,7 +314,10 @@ TEST_F(Machine, PrinterFileAppearsOnlyWhenSomethingIsPrinted) {
 }
 
 TEST_F(Machine, PrinterThatFailsReportsEveryByte) {
-    for (const char* device : {"/dev/full", "/no/such/folder/printer"}) {
+    // A pipe that nobody reads is a printer that is not connected: opening it does not wait.
+    const std::string pipe = fs::absolute("unread.fifo").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    for (const char* device : {"/dev/full", "/no/such/folder/printer", pipe.c_str()}) {
         pc::Pc().Settings.Printer = device;
         OpenPrinter();
         EXPECT_FALSE(PrinterWrite('A')) << device;
@@ -301,6 +377,24 @@ TEST(MachineSettings, EachVariable) {
     EXPECT_EQ(m.Cpu, CpuKind::I486);
     EXPECT_EQ(m.SoundBlasterBase, 0x220);
     EXPECT_EQ(m.Printer, "LPT1.PRN");
+}
+
+// The window host counts SDL's drivers that draw nowhere as no display, unless they were asked
+// for; each case in a child of its own, as SDL and the environment are the process's.
+TEST(MachineDisplay, DriversThatDrawNowhereOpenOnlyWhenAskedFor) {
+    struct Case {
+        const char* Driver;   // SDL_VIDEODRIVER; "" for none asked
+        bool Opens;
+    };
+    for (Case c : {Case{"", false}, {"offscreen", true}, {"dummy", true}}) {
+        int code = testchild::RunInChild([&] {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) ::setenv(name, "", 1);
+            ::setenv("XDG_RUNTIME_DIR", "/", 1);
+            ::setenv("SDL_VIDEODRIVER", c.Driver, 1);
+            _exit(pc::window::Open() ? 10 : 11);
+        });
+        EXPECT_EQ(code, c.Opens ? 10 : 11) << "SDL_VIDEODRIVER=" << c.Driver;
+    }
 }
 
 TEST_F(Machine, FreeBytesAsASigned32BitNumber) {

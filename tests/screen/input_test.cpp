@@ -145,6 +145,22 @@ TEST(WaitForInput, ArrowKeyEndsTwoWaitsWithZeroThenItsScanCode) {
   }
 }
 
+// The continue and advance prompts take an arrow whole: the next wait reads the key after it,
+// not the arrow's scan code (which the menu would take for a letter).
+TEST(WaitForInput, APromptTakesAnArrowWhole) {
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    StartHeadless(MouseKind::Present);
+    platform::LoadInputScript("ext 80\nwait 1\nkey z\n");
+    int16_t x = 0, y = 0;
+    uint8_t key = 1;
+    screen::WaitForInput(mode, false, x, y, key);
+    EXPECT_EQ(key, 0);
+    screen::WaitForInput(0, false, x, y, key);
+    EXPECT_EQ(key, 'z');
+  }
+}
+
 TEST(WaitForInput, HidesThePointerAgainWhenItEnds) {
   for (bool mouseInUse : {true, false}) {
     StartHeadless(MouseKind::Present);
@@ -177,16 +193,17 @@ TEST(WaitForInput, RedrawsTheLevelMetersAndWipesWhenAsked) {
   EXPECT_EQ(PixelAt(s, 199, 324), platform::LightGrey);
 }
 
-TEST(FlushKeyboard, DropsTheBufferButNotAPendingSecondHalf) {
+// A half-read arrow and the keys behind it all go: the next wait reads a key typed after.
+TEST(FlushKeyboard, DropsTheBufferAndAPendingSecondHalf) {
   StartHeadless(MouseKind::Present);
-  platform::LoadInputScript("ext 80\n");
+  platform::LoadInputScript("ext 80\nwait 1\nkey z\n");
   EXPECT_EQ(platform::ReadKey(), 0);
   platform::pc::PushKey('a', 0x1E);
-  platform::pc::PushKey('b', 0x30);
+  platform::pc::PushKey(0, screen::ScanUp);
   screen::FlushKeyboard();
   EXPECT_TRUE(platform::pc::Pc().Keys.empty());
-  ASSERT_TRUE(platform::KeyPressed());
-  EXPECT_EQ(platform::ReadKey(), screen::ScanDown);
+  EXPECT_EQ(platform::pc::Pc().PendingScan, -1);
+  EXPECT_EQ(platform::ReadKey(), 'z');
 }
 
 // The masks as the rows draw them: '#' black (both masks 0), 'o' white (pointer mask 1), '.'

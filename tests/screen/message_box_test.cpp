@@ -207,14 +207,19 @@ TEST_F(MessageBox, CutsLinesAt63Characters) {
   EXPECT_EQ(CloseLabel(s, box), "  Close Box  ");
 }
 
-TEST_F(MessageBox, AnExtendedKeyClosesItWithItsFirstHalf) {
+// An arrow closes the box whole: its second half does not close the next box at once, and a
+// half that a wait before the box had left pending is dropped as the box opens.
+TEST_F(MessageBox, AnExtendedKeyClosesItWhole) {
   const Box box = BoxOf(100, 100, 2, "Arrow key");
-  platform::LoadInputScript("wait 1\next 75\nwait 1\nkey Q\nkey R\n");
+  platform::LoadInputScript("wait 1\next 75\nwait 1\nkey Q\nwait 1\nkey R\n");
   box.Show();
-  ASSERT_TRUE(platform::KeyPressed());
-  // The second half is still pending and closes the next box at once.
   box.Show();
-  EXPECT_EQ(platform::ReadKey(), 'Q');
+  EXPECT_EQ(platform::ReadKey(), 'R') << "the second box did not wait for its own key";
+
+  platform::LoadInputScript("ext 80\nwait 1\nkey S\nwait 1\nkey T\n");
+  EXPECT_EQ(platform::ReadKey(), 0);
+  box.Show();
+  EXPECT_EQ(platform::ReadKey(), 'T');
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -260,7 +265,7 @@ TEST_F(MessageBox, ShowPictureShowsTheWholePictureThenFadesIt) {
   const PictureCase cases[] = {
       {"left in the picture mode", "red.pcx", false, "key A", 'A'},
       {"back to the frame", "red.pcx", true, "key 27", 27},
-      {"an arrow ends it with its first half", "red.pcx", false, "ext 72", 0},
+      {"an arrow ends it whole", "red.pcx", false, "ext 72", 0},
       {"a missing picture still waits and fades", "none.pcx", true, "key B", 'B'},
   };
   for (const PictureCase& c : cases) {
@@ -268,13 +273,11 @@ TEST_F(MessageBox, ShowPictureShowsTheWholePictureThenFadesIt) {
     StartHeadless();
     screen::DrawScreenFrame();
     std::filesystem::remove("pic.png");
-    platform::LoadInputScript("shot pic\n" + std::string(c.Input) + "\n");
+    platform::LoadInputScript("shot pic\n" + std::string(c.Input) + "\nwait 1\nkey Z\n");
     uint8_t key = 1;
     screen::ShowPicture(c.File, c.Restore, key);
     EXPECT_EQ(key, c.Key);
-    if (c.Key == 0) {
-      EXPECT_EQ(platform::ReadKey(), 72) << "the arrow's second half was dropped";
-    }
+    EXPECT_EQ(platform::ReadKey(), 'Z') << "a second half was left for the next reader";
     // While it waited the picture showed through its own palette.
     std::vector<uint8_t> shot = LoadPictureShot("pic.png");
     ASSERT_FALSE(shot.empty());

@@ -1,6 +1,6 @@
 // Tests of the main menu: the tables start-up fills, the screen (a golden picture), the strict
-// hit test, letters in either case, arrow keys as letters in the next pass, Esc and the right
-// button, and the documents each section opens.
+// hit test, letters in either case, the keyboard's pressed selection (cursor keys and Return),
+// Esc and the right button, and the documents each section opens.
 #include <gtest/gtest.h>
 
 #include "headless_machine.h"
@@ -44,6 +44,16 @@ class MainMenu : public ::testing::Test {
     return CurrentScreen();
   }
 
+  // The menu as a pass shows it: without a mouse, the selection at A drawn pressed.
+  Screen MenuAsShown() {
+    Screen plain = PlainMenu();
+    if (shell::MouseEnabled) return plain;
+    screen::DrawButton(75, 100, 275, 115, " A. Glimmer Section", true);
+    Screen shown = CurrentScreen();
+    screen::DrawButton(75, 100, 275, 115, " A. Glimmer Section", false);
+    return shown;
+  }
+
   ScratchFolder Folder;
 };
 
@@ -79,6 +89,12 @@ TEST_F(MainMenu, BuildTablesStartsWithTuneOneAndNoBonusFileKept) {
 TEST_F(MainMenu, DrawsTheMenuScreenExactly) {
   shell::MouseEnabled = true;
   ExpectMatchesGolden(PlainMenu(), "main_menu.png");
+  // Without a mouse: the keyboard's help lines and the selection at A, pressed.
+  shell::MouseEnabled = false;
+  screen::DrawScreenFrame();
+  platform::LoadInputScript("shot keyboard\nkey Q\n");
+  screens::RunMainMenu();
+  ExpectMatchesGolden(LoadShot("keyboard.png"), "main_menu_keyboard.png");
 }
 
 TEST_F(MainMenu, HelpLinesFollowTheMouseSetting) {
@@ -135,7 +151,6 @@ TEST_F(MainMenu, ChoosesWithTheStrictHitTestLettersAndButtons) {
       {"letter L", false, "key L", Opens::PagerOf, 'L'},
       {"letter m", false, "key m", Opens::PagerOf, 'M'},
       {"letter n", false, "key n", Opens::PagerOf, 'N'},
-      {"Return chooses nothing", false, "key 13", Opens::Nothing},
       {"a letter past P chooses nothing", false, "key Q", Opens::Nothing},
       {"without the mouse a click is no choice", false, "click 351 121", Opens::Nothing},
       {"without the mouse the right button is the exit", false, "rclick 351 121", Opens::Exit},
@@ -144,7 +159,7 @@ TEST_F(MainMenu, ChoosesWithTheStrictHitTestLettersAndButtons) {
   for (const ChoiceCase& c : cases) {
     SCOPED_TRACE(std::string(c.Name));
     shell::MouseEnabled = c.Mouse;
-    Screen before = PlainMenu();
+    Screen before = MenuAsShown();
     std::string script = std::string(c.Input) + "\nwait 1\n";
     if (c.What == Opens::PagerOf) script += "shot opened\n" + std::string(c.Mouse ? "rclick" : "key 27") + "\n";
     if (c.What == Opens::Exit) script += "shot question\nkey n\n";
@@ -175,20 +190,73 @@ TEST_F(MainMenu, ChoosesWithTheStrictHitTestLettersAndButtons) {
   }
 }
 
-// A cursor key arrives as 0, which chooses nothing, then as its scan code, taken as a letter by
-// the next pass: down (80) is P, the editor's notes with the continue prompt and the wipe.
-TEST_F(MainMenu, CursorDownOpensTheEditorsNotesInTheNextPass) {
-  Screen before = PlainMenu();
-  platform::LoadInputScript("ext 80\nwait 1\nshot notes\nkey a\n" + std::string(Sentinel()));
+// Section index of the button drawn pressed (its caption in dark grey), -1 for none or several.
+int PressedSection(const Screen& s) {
+  int pressed = -1;
+  for (int i = 0; i < 16; ++i) {
+    const int x = i < 8 ? 75 : 350, y = 100 + 20 * (i % 8);
+    const std::string label = std::string(" ") + static_cast<char>('A' + i) + ". ";
+    if (ReadText(s, x + 5, y + 4, label.size(), platform::DarkGrey) == label) pressed = pressed < 0 ? i : 99;
+  }
+  return pressed == 99 ? -1 : pressed;
+}
+
+struct SelectionCase {
+  std::string_view Keys;   // script lines before Return
+  char Selected;
+};
+
+// Without a mouse the selection starts at A, pressed; the cursor keys move it up and down within
+// a column and left and right across, never as the letters their scan codes equal (72 is H,
+// 80 is P); Return opens it. A section whose document is missing stops with run-time error 2,
+// so the exit code tells that the selected section opened and no other.
+TEST_F(MainMenu, WithoutAMouseCursorKeysMoveThePressedSelectionAndReturnOpensIt) {
+  const SelectionCase cases[] = {
+      {"", 'A'},
+      {"ext 80", 'B'},
+      {"ext 72", 'A'},
+      {"ext 80\next 80\next 80\next 80\next 80\next 80\next 80\next 80", 'H'},
+      {"ext 77", 'I'},
+      {"ext 77\next 77", 'I'},
+      {"ext 80\next 77\next 75", 'B'},
+      {"ext 75", 'A'},
+      {"ext 77\next 80\next 80\next 80\next 80\nkey Z", 'M'},
+  };
+  for (const SelectionCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Keys));
+    const MenuDocument* doc = nullptr;
+    for (const MenuDocument& d : MenuDocuments)
+      if (d.Letter == c.Selected) doc = &d;
+    ASSERT_NE(doc, nullptr);
+    PlainMenu();
+    fs::remove("selected.png");
+    fs::remove(std::string(doc->FileName));
+    std::string script;
+    for (std::string_view rest = c.Keys; !rest.empty();) {
+      size_t end = rest.find('\n');
+      script += std::string(rest.substr(0, end)) + "\nwait 1\n";
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    platform::LoadInputScript(script + "shot selected\nkey 13\n");
+    EXPECT_EXIT(
+        {
+          for (;;) screens::RunMainMenu();  // "key Z" chooses nothing: a second pass
+        },
+        ::testing::ExitedWithCode(2), "Runtime error 2");
+    EXPECT_EQ(PressedSection(LoadShot("selected.png")), c.Selected - 'A');
+    WriteBytes(std::string(doc->FileName), TitleOf(doc->Letter) + "\r\nSome text\r\n");
+  }
+}
+
+// A letter opens its section at once wherever the selection is; the next pass starts at A.
+TEST_F(MainMenu, ALetterOpensItsSectionAtOnceAndTheSelectionStartsAgainAtA) {
+  PlainMenu();
+  platform::LoadInputScript("ext 80\nwait 1\nkey k\nwait 1\nshot opened\nkey 27\nwait 1\nshot menu\nkey Q\n" +
+                            std::string(Sentinel()));
   screens::RunMainMenu();
-  EXPECT_TRUE(CurrentScreen() == before) << "the 0 chooses nothing";
+  EXPECT_EQ(ReadText(LoadShot("opened.png"), 50, 74, TitleOf('K').size(), platform::White), TitleOf('K'));
   screens::RunMainMenu();
-  Screen notes = LoadShot("notes.png");
-  EXPECT_EQ(ReadText(notes, 205, 329, 25, platform::White), "Press any key to continue");
-  EXPECT_EQ(PixelAt(notes, 80, 104), platform::LightGrey) << "the menu is wiped under the card";
-  Screen after = CurrentScreen();
-  for (int y = 60; y <= 341; y += 7)
-    for (int x = 42; x <= 601; x += 7) ASSERT_EQ(PixelAt(after, x, y), platform::LightGrey);
+  EXPECT_EQ(PressedSection(LoadShot("menu.png")), 0);
   ExpectSentinel();
 }
 
@@ -207,7 +275,6 @@ TEST_F(MainMenu, EverySectionOpensItsOwnDocument) {
       {"key f", 1, 'F'}, {"key g", 1, 'G'}, {"key H", 1, 'H'}, {"key i", 1, 'I'},
       {"key J", 1, 'J'}, {"key k", 1, 'K'}, {"key L", 1, 'L'}, {"key m", 1, 'M'},
       {"key N", 1, 'N'}, {"key p", 1, 'P'},
-      {"ext 72", 2, 'H'}, {"ext 80", 2, 'P'},
   };
   for (const DispatchCase& c : cases) {
     SCOPED_TRACE(std::string(c.Input));

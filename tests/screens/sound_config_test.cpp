@@ -1,7 +1,7 @@
 // The sound configuration screen: its box and tune buttons over the menu and the menu put back
-// after, a click on the playing tune flashing its button, a new tune by key with its fade and
-// restart and the position against the new song's length, Esc as the way out without a mouse,
-// and the geometry of its own level bars.
+// after, the playing tune's button pressed after every choice, a new tune by key with its fade
+// and restart and the position against the new song's length, Esc as the way out without a
+// mouse, and the geometry of its own level bars.
 #include <gtest/gtest.h>
 
 #include "../headless_machine.h"
@@ -89,16 +89,44 @@ TEST_F(SoundConfig, BoxOverTheMenuAndTheMenuBackAfter) {
   EXPECT_EQ(ReadSizedText(s, 360, 170, 5, platform::LightGreen, 2), " 0/42");
 }
 
-TEST_F(SoundConfig, AClickOnThePlayingTuneOnlyFlashesIt) {
+TEST_F(SoundConfig, AClickOnThePlayingTuneNeitherFadesNorRestartsIt) {
   uint32_t start = platform::Milliseconds();
-  Run("click 200 152\nwait 1\nshot after\nrclick\n");
+  Run("click 200 152\nwait 1\nrclick\n");
   EXPECT_LT(platform::Milliseconds() - start, 500u) << "no fade";
-  Screen s = LoadShot("after.png");
-  ASSERT_FALSE(s.empty());
-  EXPECT_EQ(CaptionColour(s, 1), platform::White) << "pressed, then raised again";
-  for (int key = 2; key <= 4; ++key) EXPECT_EQ(CaptionColour(s, key), platform::White);
   EXPECT_EQ(screens::CurrentModule, "one.mod");
   EXPECT_EQ(screens::CurrentTune, '1');
+}
+
+struct PressedCase {
+  std::string_view Name;
+  std::string Input;
+  int Playing;   // the tune playing after the input, the one button shown pressed
+};
+
+// After every choice, by key or by click, exactly the playing tune's button shows pressed.
+TEST_F(SoundConfig, AfterEveryChoiceExactlyThePlayingTunesButtonIsPressed) {
+  const PressedCase cases[] = {
+      {"a click on the playing tune", "click 200 152\n", 1},
+      {"key 3", "key 3\n", 3},
+      {"key 3, then a click on tune 2", "key 3\nwait 1\nclick 200 172\n", 2},
+      {"a click between two buttons", "click 200 164\n", 1},
+      {"a click beside the buttons", "click 340 172\n", 1},
+      {"a click on tune 4, then key 4", "click 200 212\nwait 1\nkey 4\n", 4},
+  };
+  for (const PressedCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Name));
+    media::StopModule();
+    screens::CurrentModule = "one.mod";
+    screens::CurrentTune = '1';
+    uint16_t result = 99;
+    media::PlayModule(result, 7, 14000, 0, 4, "one.mod");
+    Run(c.Input + "wait 1\nshot after\nrclick\n");
+    EXPECT_EQ(screens::CurrentModule, std::string(screens::TuneTable[static_cast<size_t>(c.Playing - 1)].FileName));
+    Screen s = LoadShot("after.png");
+    ASSERT_FALSE(s.empty());
+    for (int key = 1; key <= 4; ++key)
+      EXPECT_EQ(CaptionColour(s, key), key == c.Playing ? platform::DarkGrey : platform::White) << "tune " << key;
+  }
 }
 
 TEST_F(SoundConfig, KeyThreeFadesAndStartsThreeFromItsBeginning) {
@@ -113,8 +141,6 @@ TEST_F(SoundConfig, KeyThreeFadesAndStartsThreeFromItsBeginning) {
   Screen s = LoadShot("after.png");
   ASSERT_FALSE(s.empty());
   EXPECT_EQ(ReadSizedText(s, 360, 170, 5, platform::LightGreen, 2), " 0/17");
-  EXPECT_EQ(CaptionColour(s, 1), platform::DarkGrey) << "a key does not redraw the buttons";
-  EXPECT_EQ(CaptionColour(s, 3), platform::White);
 
   // The new tune plays at full volume, not at the end of the fade.
   std::vector<int16_t> frames(2 * 2000);

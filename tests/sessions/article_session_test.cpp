@@ -40,10 +40,10 @@ TEST_F(Session, ArticleFromTheMenuPagedToItsEndAndBackToAFreshMenu) {
   const std::string title = viewers::DocTitle.Str().substr(0, 58);
   const int lineCount = viewers::LineCount;
   const int pageTotal = viewers::PageTotal;
-  // Page 1 holds lines 2 to 22, page n lines 23(n-1) to 23n-1; the end page is the first page
-  // after page 1 that would reach past LineCount.
-  std::vector<int> firstLines = {2, 23};
-  for (int last = 45; last <= lineCount; last += 23) firstLines.push_back(last + 1);
+  // Page 1 holds lines 2 to 22, page n lines 23(n-1) to 23n-1; the down button reaches every
+  // page the total counts and leaves from the last.
+  std::vector<int> firstLines = {2};
+  for (int page = 2; page <= pageTotal; ++page) firstLines.push_back(23 * (page - 1));
 
   std::string pageDowns;
   for (size_t page = 2; page <= firstLines.size(); ++page)

@@ -1,6 +1,7 @@
 // Whole sessions of the real viewer that end in the ASCII copy: option "c" after the unpacking,
-// and a machine without EGA/VGA (GLIMMER_VIDEO=none), which prints its notice first. Both leave
-// ZUZ30.DOC with fourteen sections and no content files, and end with exit code 1.
+// a machine without EGA/VGA (GLIMMER_VIDEO=none) and a start with no display to open a window
+// on, which print their notice first. All leave ZUZ30.DOC with fourteen sections and no content
+// files, and end with exit code 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +20,13 @@ struct CopyCase {
   std::vector<std::string> Args;
   const char* Video;
   bool Notice;  // the graphics start-up's four lines come before the box
+  std::vector<std::pair<std::string, std::string>> Settings = {};
 };
+
+// No X11, no Wayland and no driver asked of SDL, as in an SSH session: SDL can only offer its
+// offscreen driver. The runtime folder exists but holds no Wayland socket.
+const std::vector<std::pair<std::string, std::string>> NoDisplay = {
+    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", "/"}, {"SDL_VIDEODRIVER", ""}};
 
 class AsciiCopySession : public ::testing::TestWithParam<CopyCase> {
  protected:
@@ -29,9 +36,10 @@ class AsciiCopySession : public ::testing::TestWithParam<CopyCase> {
 TEST_P(AsciiCopySession, WritesTheCopyAndRemovesTheContent) {
   const CopyCase& c = GetParam();
   ASSERT_TRUE(session::InstallArchive(Folder.Path)) << "the content archive is not built";
-  const session::Result run =
-      session::RunViewer(Folder.Path, "", c.Args,
-                         {{"GLIMMER_VIDEO", c.Video}, {"GLIMMER_AUDIO", "null"}, {"GLIMMER_FREE_BYTES", "100000000"}});
+  std::vector<std::pair<std::string, std::string>> settings = {
+      {"GLIMMER_VIDEO", c.Video}, {"GLIMMER_AUDIO", "null"}, {"GLIMMER_FREE_BYTES", "100000000"}};
+  settings.insert(settings.end(), c.Settings.begin(), c.Settings.end());
+  const session::Result run = session::RunViewer(Folder.Path, "", c.Args, settings);
   EXPECT_EQ(run.ExitCode, 1) << run.Err;
   EXPECT_EQ(run.Err, "");
 
@@ -64,7 +72,8 @@ TEST_P(AsciiCopySession, WritesTheCopyAndRemovesTheContent) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, AsciiCopySession,
                          ::testing::Values(CopyCase{"OptionC", {"c"}, "headless", false},
-                                           CopyCase{"NoEgaVga", {}, "none", true}),
+                                           CopyCase{"NoEgaVga", {}, "none", true},
+                                           CopyCase{"NoDisplay", {}, "", true, NoDisplay}),
                          [](const auto& info) { return std::string(info.param.What); });
 
 }  // namespace

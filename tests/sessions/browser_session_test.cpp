@@ -109,4 +109,28 @@ TEST_F(BrowserSession, SectionsAToIOpenAndReturnToTheMenu) {
   EXPECT_EQ(ReadText(back, 75, 179, shotsFirst.size(), platform::White), shotsFirst);
 }
 
+// An arrow key brings two key codes; the picture it answers takes both, so nothing is left
+// pending to close a box opened later.
+TEST_F(BrowserSession, AnArrowOnAScreenShotLeavesNoKeyForALaterBox) {
+  ASSERT_TRUE(session::InstallArchive(Folder.Path)) << "the content archive is not built";
+  const std::string script =
+      ReadBytes(fs::path(GLIMMER_TEST_DIR) / "scripts" / "arrow_after_picture.script");
+  session::Result run = session::RunViewer(Folder.Path, script, {"skip"},
+                                           {{"GLIMMER_AUDIO", "null"}, {"GLIMMER_FREE_BYTES", "100000000"}});
+  ASSERT_EQ(run.ExitCode, 1) << run.Err;
+
+  EXPECT_TRUE(IsPictureShot("picture1.png"));
+  EXPECT_TRUE(IsPictureShot("picture2.png"));
+  EXPECT_NE(ReadBytes("picture1.png"), ReadBytes("picture2.png"));
+  ASSERT_FALSE(LoadShot("list.png").empty()) << "the arrow did not end the last picture";
+
+  const std::string cheat = FirstName(ReadBytes(ContentDir / "cheats30.doc"), "\x01");
+  const Screen cheats = LoadShot("cheats.png");
+  for (const char* shot : {"box_open.png", "box_later.png"}) {
+    SCOPED_TRACE(shot);
+    EXPECT_EQ(ReadText(LoadShot(shot), 50, 38, cheat.size(), platform::White), cheat) << "the box is not open";
+  }
+  EXPECT_EQ(ContentAreaDifferences(LoadShot("box_closed.png"), cheats), 0u) << "the key did not close the box";
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // Tests of the ASCII copy: fixture documents converted line by line, the header and its banner,
 // the real issue's copy, the progress box on the text console, the end (cleanup, exit code 1),
-// the way in from a machine without EGA/VGA, and the file errors that stop it part way.
+// the way in from a machine without EGA/VGA, and an older copy, replaced only by a complete one.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -240,27 +240,67 @@ TEST_F(AsciiCopy, IsWrittenWhenTheGraphicsCannotStart) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), Separator), 14);
 }
 
-struct FailureCase {
-  const char* What;
-  int Error;
+// An older ZUZ30.DOC, as a file or as a link to a file outside the folder.
+enum class OldCopy { File, Link };
+
+class AsciiCopyOverAnOldOne : public AsciiCopy {
+ protected:
+  void MakeOldCopy(OldCopy kind) {
+    fs::remove("ZUZ30.DOC");
+    WriteBytes(Outside, "outside the folder");
+    if (kind == OldCopy::File) WriteBytes("ZUZ30.DOC", "old copy");
+    if (kind == OldCopy::Link) fs::create_symlink(Outside, "ZUZ30.DOC");
+  }
+  // The old copy as it was: the file's bytes, or the link and what it points at.
+  void ExpectOldCopy(OldCopy kind) {
+    if (kind == OldCopy::File) {
+      EXPECT_EQ(ReadBytes("ZUZ30.DOC"), "old copy");
+    } else {
+      EXPECT_TRUE(fs::is_symlink("ZUZ30.DOC"));
+    }
+    EXPECT_EQ(ReadBytes(Outside), "outside the folder");
+  }
+  void TearDown() override { fs::remove(Outside); }
+  const fs::path Outside = fs::temp_directory_path() / ("glimmer-outside-" + std::to_string(::getpid()));
 };
 
-// A missing document, a copy that cannot be created (a read-only ZUZ30.DOC) and a full disk (a
-// file-size limit on the child): the file error stops the copy, the content stays.
-TEST_F(AsciiCopy, AFileErrorStopsTheCopyAndLeavesTheContent) {
-  for (FailureCase c : {FailureCase{"missing document", 2}, FailureCase{"read-only copy", 5},
-                        FailureCase{"full disk", 101}}) {
-    SCOPED_TRACE(c.What);
+// A complete copy takes the old one's place, a link included: the link is replaced, never
+// written through, and nothing of the copy's temporary stays.
+TEST_F(AsciiCopyOverAnOldOne, ACompleteCopyReplacesItNeverThroughALink) {
+  for (OldCopy kind : {OldCopy::File, OldCopy::Link}) {
+    SCOPED_TRACE(kind == OldCopy::File ? "file" : "link");
+    for (const auto& section : shell::CopySections) WriteBytes(std::string(section.Document), "x");
+    MakeOldCopy(kind);
+    shell::WriteAsciiCopy();
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("ZUZ30.DOC")));
+    EXPECT_EQ(SplitCrLf(CopyText()).back(), "Interface written by Vexmorlund");
+    EXPECT_EQ(ReadBytes(Outside), "outside the folder");
+    EXPECT_FALSE(fs::exists("ZUZ30.$$$"));
+  }
+}
+
+// A missing document, a full disk (a file-size limit on the child) and a read-only old copy:
+// the file error stops the copy; the old copy, the content and the user's files stay as they
+// were, and the copy's temporary is gone.
+TEST_F(AsciiCopyOverAnOldOne, AFailingCopyKeepsTheOldOneAndTheContent) {
+  struct Case {
+    const char* What;
+    int Error;
+    OldCopy Kind;
+  };
+  const Case cases[] = {{"missing document", 2, OldCopy::File}, {"missing document", 2, OldCopy::Link},
+                        {"full disk", 101, OldCopy::File},      {"full disk", 101, OldCopy::Link},
+                        {"read-only old copy", 5, OldCopy::File}};
+  for (const Case& c : cases) {
+    const std::string what = c.What;
+    SCOPED_TRACE(what + (c.Kind == OldCopy::File ? ", file" : ", link"));
     for (const auto& section : shell::CopySections)
       WriteBytes(std::string(section.Document), std::string(3000, 'a') + "\r\n");
     WriteBytes("one.mod", "module");
-    fs::remove("ZUZ30.DOC");
-    const std::string what = c.What;
+    MakeOldCopy(c.Kind);
     if (what == "missing document") fs::remove(std::string(shell::CopySections[4].Document));
-    if (what == "read-only copy") {
-      WriteBytes("ZUZ30.DOC", "old copy");
+    if (what == "read-only old copy")
       fs::permissions("ZUZ30.DOC", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    }
     const int code = testchild::RunInChild(
         [&] {
           if (what == "full disk") {
@@ -275,22 +315,8 @@ TEST_F(AsciiCopy, AFileErrorStopsTheCopyAndLeavesTheContent) {
     EXPECT_EQ(ReadBytes("err"), "Runtime error " + std::to_string(c.Error) + "\n");
     EXPECT_TRUE(fs::exists("one.mod")) << "the content was deleted";
     EXPECT_TRUE(fs::exists(std::string(shell::CopySections[0].Document)));
-    if (what == "read-only copy") {
-      EXPECT_EQ(ReadBytes("ZUZ30.DOC"), "old copy");
-    }
-    if (what == "missing document") {
-      // Sections 1 to 4 (3,000 characters, their line end and the extra empty line, then the
-      // separator each) are on disk before the fifth document is found missing.
-      const std::string copy = CopyText();
-      size_t separators = 0;
-      for (size_t at = copy.find(std::string(61, '\xC4')); at != std::string::npos; at = copy.find(std::string(61, '\xC4'), at + 1)) ++separators;
-      EXPECT_EQ(separators, 4u) << "the copy stays as far as it was written";
-      EXPECT_EQ(copy.substr(copy.size() - 2), "\r\n");
-    }
-    if (what == "full disk") {
-      EXPECT_EQ(fs::file_size("ZUZ30.DOC"), 10000u) << "the copy stays as far as it was written";
-      EXPECT_EQ(CopyText().substr(0, 2), "\r\n");
-    }
+    ExpectOldCopy(c.Kind);
+    EXPECT_FALSE(fs::exists("ZUZ30.$$$")) << "the unfinished copy stays";
     if (fs::exists("ZUZ30.DOC")) fs::permissions("ZUZ30.DOC", fs::perms::owner_all);
   }
 }

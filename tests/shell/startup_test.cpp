@@ -1,12 +1,14 @@
 // Start-up: the refused runs with their exact lines and exit codes (run through the real viewer,
-// since they end the process), the unpacking through the archive under its temporary name, the
-// options matched exactly, the console rows, the probes on the machine's ports, registers and
-// vectors, and the playback rate table.
+// since they end the process), the folder's archive under either name, a failed unpacking, the
+// unpacking through the archive under its temporary name, the options matched exactly, the
+// console rows, the probes on the machine's ports, registers and vectors, and the rate table.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
 
+#include "../archive_fixture.h"
 #include "../headless_machine.h"
 #include "../session_support.h"
 #include "screens/screens.h"
@@ -16,17 +18,17 @@ namespace {
 
 using namespace testmachine;
 
-// A stand-in for the content archive: a shell script that writes a card for the intro, a file
-// to show it ran, and some output that must not reach the viewer's console.
-void WriteFakeArchive(const fs::path& folder) {
-  fs::remove(folder / "MAG.30");   // the name a run before this one left it under
-  WriteBytes(folder / "mag.30",
-             "#!/bin/sh\n"
-             "printf 'Intro\\r\\nHello from the archive\\r\\n' > intro30.doc\n"
-             "echo ran > unpacked.txt\n"
-             "echo 'archive talking'\n");
-  ::chmod((folder / "mag.30").c_str(), 0755);
+// A small content archive: a card for the intro and a file to show it ran, behind the real
+// extractor, without the execute bit (a DOS file has none).
+const std::vector<std::pair<std::string, std::string>> TestContent = {
+    {"intro30.doc", "Intro\r\nHello from the archive\r\n"}, {"unpacked.txt", "ran"}};
+
+void WriteTestArchive(const fs::path& path) {
+  fs::remove(path.parent_path() / "MAG.30");  // the name a run before this one left it under
+  ASSERT_TRUE(archivefixture::WriteArchive(path, TestContent)) << "the extractor is not built";
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 }
+void WriteFakeArchive(const fs::path& folder) { WriteTestArchive(folder / "mag.30"); }
 
 // Content an earlier run left behind.
 void WriteOldContent(const fs::path& folder) {
@@ -81,25 +83,89 @@ TEST_F(StartupRun, RefusedMachinesStopWithTheirLinesAndExitCodeOne) {
   }
 }
 
-TEST_F(StartupRun, ArchiveMissingOrItsTemporaryNameTakenStopsWithTheFileError) {
+// The archive under its own name, under its temporary name only (a start cut short while it
+// ran), under both, or not at all. Only where the archive can run is anything deleted; the
+// user's own files stay in every case.
+TEST_F(StartupRun, TheArchiveUnderEitherNameOrNeither) {
+  const std::string neither =
+      "The magazine's archive \"mag.30\" is missing from this folder.\n"
+      "It must be in the same folder as the viewer; nothing has been changed.\n";
+  const std::string both =
+      "The file \"maga.exe\" is in the way: the viewer runs the archive \"mag.30\"\n"
+      "under that name. Move \"maga.exe\" out of this folder and start again.\n";
+  const std::string unpacked = "Removing old files...\nInitialising, please wait a few minutes...\n";
   struct Case {
     std::string What;
-    bool Archive, Taken;
+    bool Archive, Temporary;
     int Code;
+    std::string Out;
   };
-  for (const Case& c : {Case{"no mag.30", false, false, 2}, Case{"maga.exe already there", true, true, 5}}) {
+  const Case cases[] = {
+      {"only mag.30", true, false, 3, unpacked},
+      {"only maga.exe", false, true, 3, unpacked},
+      {"both", true, true, 2, both},
+      {"neither", false, false, 2, neither},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    fs::remove_all(Folder.Path / "mag.30");
-    if (c.Archive) WriteFakeArchive(Folder.Path);
-    if (c.Taken) WriteBytes(Folder.Path / "maga.exe", "someone else's");
+    for (const char* name : {"mag.30", "maga.exe", "unpacked.txt"}) fs::remove(Folder.Path / name);
+    if (c.Archive) WriteTestArchive(Folder.Path / "mag.30");
+    if (c.Temporary) WriteTestArchive(Folder.Path / "maga.exe");
     WriteOldContent(Folder.Path);
-    // Exactly 2,400,000 free bytes pass the check.
+    WriteBytes(Folder.Path / "notes.txt", "the user's own");
     session::Result r = Run({{"GLIMMER_FREE_BYTES", "2400000"}});
-    EXPECT_EQ(r.ExitCode, c.Code);
-    EXPECT_EQ(r.Err, "Runtime error " + std::to_string(c.Code) + "\n");
-    EXPECT_EQ(r.Out, "Removing old files...\nInitialising, please wait a few minutes...\n");
-    for (const char* name : {"intro30.doc", "ONE.MOD", "A.ICO", "doombatt.zip"})
-      EXPECT_FALSE(fs::exists(Folder.Path / name)) << name << " is deleted before the stop";
+    EXPECT_EQ(r.ExitCode, c.Code) << r.Err;
+    EXPECT_EQ(r.Out, c.Out);
+    EXPECT_EQ(ReadBytes(Folder.Path / "notes.txt"), "the user's own");
+    const bool ran = c.Code == 3;  // the script ends at the intro's wait
+    EXPECT_EQ(fs::exists(Folder.Path / "unpacked.txt"), ran);
+    EXPECT_EQ(fs::exists(Folder.Path / "ONE.MOD"), !ran) << "old content goes only when the archive can run";
+    EXPECT_EQ(fs::exists(Folder.Path / "doombatt.zip"), !ran);
+    EXPECT_EQ(ReadBytes(Folder.Path / "intro30.doc"), ran ? TestContent[0].second : "old");
+    EXPECT_EQ(fs::exists(Folder.Path / "mag.30"), c.Archive || c.Temporary) << "the archive has its own name";
+    EXPECT_EQ(fs::exists(Folder.Path / "maga.exe"), c.Archive && c.Temporary);
+  }
+}
+
+// An archive that does not unpack stops the start at once, with a line that names it and the
+// extractor's reason; the archive keeps its name and no content is placed.
+TEST_F(StartupRun, AFailedUnpackingStopsWithTheExtractorsReason) {
+  const std::string head = "The magazine's archive \"mag.30\" could not be unpacked:\n";
+  struct Case {
+    std::string What;
+    std::function<void(const fs::path&)> Make;
+    std::string Reason;
+  };
+  const Case cases[] = {
+      {"empty", [](const fs::path& f) { WriteBytes(f / "mag.30", ""); }, "the program file is empty."},
+      {"not a program", [](const fs::path& f) { WriteBytes(f / "mag.30", "PK\x03\x04 a zip, say"); },
+       "the file is not a program this machine can run."},
+      {"damaged",
+       [](const fs::path& f) {
+         WriteTestArchive(f / "mag.30");
+         std::string bytes = ReadBytes(f / "mag.30");
+         bytes[bytes.size() - 40] ^= 0x10;
+         WriteBytes(f / "mag.30", bytes);
+       },
+       "the archive is damaged (CRC); nothing was unpacked."},
+      {"a folder in a file's way",
+       [](const fs::path& f) {
+         WriteTestArchive(f / "mag.30");
+         fs::create_directory(f / "UNPACKED.TXT");
+       },
+       "UNPACKED.TXT is in the way (it is not a plain file); nothing was unpacked."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(Folder.Path);
+    fs::create_directories(Folder.Path);
+    c.Make(Folder.Path);
+    session::Result r = Run({{"GLIMMER_FREE_BYTES", "2400000"}});
+    EXPECT_EQ(r.ExitCode, 2) << r.Err;
+    EXPECT_EQ(r.Out, "Removing old files...\nInitialising, please wait a few minutes...\n" + head + c.Reason + "\n");
+    EXPECT_TRUE(fs::exists(Folder.Path / "mag.30"));
+    EXPECT_FALSE(fs::exists(Folder.Path / "maga.exe"));
+    EXPECT_FALSE(fs::exists(Folder.Path / "intro30.doc"));
   }
 }
 
@@ -128,7 +194,7 @@ TEST_F(StartupRun, OnlyAnExactFirstWordTurnsTheMouseOff) {
     ASSERT_FALSE(card.empty());
     EXPECT_EQ(ReadText(card, 205, 329, 25, platform::White),
               c.MouseInUse ? " Left button to continue " : "Press any key to continue");
-    EXPECT_EQ(r.Out.find("archive talking"), std::string::npos) << "the archive's output is thrown away";
+    EXPECT_EQ(r.Out.find("is unpacked"), std::string::npos) << "the archive's output is thrown away";
   }
 }
 

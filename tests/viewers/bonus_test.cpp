@@ -1,6 +1,6 @@
 // Tests of the trainer entries: the box with the description and the file name (line counts 9
-// and 10), the kept flag and what the cleanup then leaves, printing instead of the box, and the
-// entries that name no file or never match.
+// and 10), the kept flag and what the cleanup then leaves, printing instead of the box, the
+// entries that name no file or never match, and names cut for the list.
 #include <gtest/gtest.h>
 
 #include "../headless_machine.h"
@@ -152,15 +152,22 @@ TEST_F(BonusEntry, AnEntryPastTheNinthNamesNoFileAndKeepsNothing) {
   EXPECT_EQ(KeptCount(), 0);
 }
 
-// A "{" entry line and a name cut at 40 never match: no box, nothing kept.
-TEST_F(BonusEntry, AnEntryThatNeverMatchesShowsNothing) {
+// A "{" entry line never matches: no box, nothing kept. A name longer than the list keeps
+// opens by its cut name and its file is kept.
+TEST_F(BonusEntry, ABracedEntryShowsNothingAndALongNameOpensByItsCutName) {
   const std::string longName(45, 'n');
-  WriteBytes("t.doc", "{Braced\r\nA description nobody sees\r\n\x01" + longName + "\r\nNor this one\r\n");
-  OpenTrainers("t.doc", {"Braced", longName});
+  const std::string wide = "A description as wide as its long title";  // clears the groove
+  WriteBytes("t.doc", "{Braced\r\nA description nobody sees\r\n\x01" + longName + "\r\n" + wide + "\r\n");
+  OpenTrainers("t.doc", {"Braced", longName.substr(0, 40)});
   Open(1);
-  Open(2);
   EXPECT_FALSE(fs::exists("box1.png")) << "a box was shown";
   EXPECT_EQ(KeptCount(), 0);
+  Open(2);
+  screen::BoxLines lines = {wide};
+  lines[8] = "Filename:doomlev3.zip";
+  EXPECT_EQ(BoxDiffers(1, 9, longName.substr(0, 40), lines), "");
+  EXPECT_TRUE(screens::BonusFiles[1].Kept);
+  EXPECT_EQ(KeptCount(), 1);
 }
 
 // The search runs on after the box: a later entry of the same name opens a second box, with its

@@ -1,6 +1,6 @@
 // Tests of the cheats viewer: the list of up to 40 buttons in four columns, the keyboard rules,
-// clicks, the box a cheat opens (its line count by where the byte 2 stands, no box past ten
-// lines), the list put back after the box (a golden picture), and printing.
+// clicks, the box a cheat opens (its line count by where the byte 2 stands, ten lines at most,
+// a name longer than the list keeps), the list put back after the box (a golden picture), and printing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -114,7 +114,7 @@ TEST_F(Cheats, MovesTheSelectionByKeysWith25Cheats) {
 struct BoxCase {
   std::string_view Name;
   std::string Body;    // between the cheat line and the next cheat
-  int Lines;           // the box's line count; 0: no box
+  int Lines;           // the box's line count
 };
 
 // The line count of the box on the screen, found by its close button's label (B + 8), or 0.
@@ -135,21 +135,45 @@ TEST_F(Cheats, SizesTheBoxByTheLinesBeforeTheByte2) {
       {"three lines, byte 2 on the text line", "Line number 1\r\nLine two\r\nLine three\x02\r\nprinted\r\n", 3},
       {"three lines ended by the next cheat", "Line number 1\r\nLine two\r\nLine three\r\n", 4},
       {"ten lines: the biggest box", ten + "\x02\r\n", 11},
-      {"eleven lines open no box", eleven + "\x02\r\n", 0},
+      {"eleven lines show their first ten", eleven + "\x02\r\n", 11},
   };
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(std::string(c.Name));
     std::filesystem::remove("box.png");
     std::string doc = "[Cheats\r\n\x01The cheat\r\n" + c.Body + "\x01Next\r\nnext body\r\n";
-    // The box takes the shot and closes on the next key; without one, the list takes both.
-    RunCheats(doc, "key 13\nwait 1\nshot box\nkey 27\nwait 1\n" + std::string(c.Lines == 0 ? "" : "key 27\n"));
+    // The box takes the shot and closes on the next key.
+    RunCheats(doc, "key 13\nwait 1\nshot box\nkey 27\nwait 1\nkey 27\n");
     Screen s = LoadShot("box.png");
     EXPECT_EQ(BoxLineCount(s, 13), c.Lines);
-    if (c.Lines > 0) {
-      EXPECT_EQ(ReadText(s, 50, 38, 9, White), "The cheat");
-      EXPECT_EQ(ReadText(s, 55, 58, 13, White), "Line number 1");
+    EXPECT_EQ(ReadText(s, 50, 38, 9, White), "The cheat");
+    EXPECT_EQ(ReadText(s, 55, 58, 13, White), "Line number 1");
+    if (c.Lines == 11) {
+      EXPECT_EQ(ReadText(s, 55, 58 + 12 * 10, 13, White), std::string(13, ' ')) << "line 11";
     }
   }
+}
+
+// A name longer than the 40 characters the list keeps opens by its cut name.
+TEST_F(Cheats, OpensACheatWhoseNameWasCutForTheList) {
+  const std::string name = "A cheat whose name runs on past the list's forty";
+  const std::string wide = "A first line as wide as the title it is under";  // clears the groove
+  RunCheats("[Cheats\r\n\x01" + name + "\r\n" + wide + "\r\n\x02\r\n",
+            "key 13\nwait 1\nshot box\nkey 27\nwait 1\nkey 27\n");
+  Screen s = LoadShot("box.png");
+  EXPECT_EQ(BoxLineCount(s, wide.size()), 2);
+  EXPECT_EQ(ReadText(s, 50, 38, 40, White), name.substr(0, 40));
+}
+
+// A later cheat of the same name opens a box of its own: its lines only, sized for them.
+TEST_F(Cheats, ASameNamedCheatOpensABoxOfItsOwnLines) {
+  std::string doc = "[Cheats\r\n\x01Twin\r\nLine number 1\r\nfirst twin\r\nthird line\r\n\x02\r\n"
+                    "\x01Other\r\nx\r\n\x02\r\n\x01Twin\r\nLine number 2\r\n\x02\r\n";
+  RunCheats(doc, "key 13\nwait 1\nshot first\nkey 27\nwait 1\nshot second\nkey 27\nwait 1\nkey 27\n");
+  Screen first = LoadShot("first.png"), second = LoadShot("second.png");
+  EXPECT_EQ(BoxLineCount(first, 13), 4);
+  EXPECT_EQ(BoxLineCount(second, 13), 2);
+  EXPECT_EQ(ReadText(second, 55, 58, 13, White), "Line number 2");
+  EXPECT_EQ(ReadText(second, 55, 70, 10, White), std::string(10, ' ')) << "the first twin's lines";
 }
 
 // A click opens the cheat under it strictly inside its button; the button shows pressed while

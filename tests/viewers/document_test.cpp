@@ -132,9 +132,11 @@ TEST_F(Document, LoadsArticlesLineByLine) {
        {{2, box}, {3, Bytes(32, 96)}}},
       {"30 lines", NumberedLines(30), 32, 2, "Line 001", {}, 30},
       {"100 lines", NumberedLines(100), 102, 5, "Line 001", {}, 100},
-      {"635 lines", NumberedLines(635), 637, 29, "Line 001", {}, 635},
-      {"637 lines", NumberedLines(637), 638, 29, "Line 001", {}, 637},
-      {"700 lines: cut at 637", NumberedLines(700), 638, 29, "Line 001", {}, 637},
+      {"trailing empty and blank lines count no page", NumberedLines(30) + "\r\n   \r\n" +
+       std::string(30, '\r'), 64, 2, "Line 001", {{32, "   "}}, 30},
+      {"635 lines", NumberedLines(635), 637, 28, "Line 001", {}, 635},
+      {"637 lines", NumberedLines(637), 638, 28, "Line 001", {}, 637},
+      {"700 lines: cut at 637", NumberedLines(700), 638, 28, "Line 001", {}, 637},
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(std::string(c.Name));

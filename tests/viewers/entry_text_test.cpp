@@ -1,6 +1,6 @@
 // Tests of the entry text view: the search by name, the body load (line counts for bodies ended
 // by the next entry or by the end of the file), its own paging rules (first page 1 to 22, the
-// total rounded up, down past the total leaving, button-wide click areas), and printing.
+// total up to the last page with text, down past it leaving, button-wide click areas), printing.
 #include <gtest/gtest.h>
 
 #include "../headless_machine.h"
@@ -94,12 +94,13 @@ struct BodyCase {
 TEST_F(EntryText, PagesBodiesByItsOwnRules) {
   const BodyCase cases[] = {
       {"20 lines: one page, down leaves at once", 20, 22, {{"key P", 1, " 1\\ 1"}}},
-      {"21 lines: page 2 is empty, down from it leaves", 21, 23,
-       {{"key P", 1, " 1\\ 2"}, {"key P", 23, " 2\\ 2"}}},
-      {"44 lines: three pages, up returns to lines 1 to 22", 44, 46,
-       {{"key H", 1, " 1\\ 3"}, {"key P", 1, " 1\\ 3"}, {"key H", 23, " 2\\ 3"}, {"ext 80", 1, " 1\\ 3"},
-        {"key P", 23, " 2\\ 3"}, {"key P", 46, " 3\\ 3"}}},
-      {"Esc leaves; lower case and other keys do nothing", 44, 46,
+      {"21 lines: no empty page 2, down leaves at once", 21, 23, {{"key P", 1, " 1\\ 1"}}},
+      {"45 lines: two pages, up returns to lines 1 to 22", 45, 47,
+       {{"key H", 1, " 1\\ 2"}, {"key P", 1, " 1\\ 2"}, {"key H", 23, " 2\\ 2"}, {"ext 80", 1, " 1\\ 2"},
+        {"key P", 23, " 2\\ 2"}}},
+      {"46 lines: a line on page 3 makes it count", 46, 48,
+       {{"key P", 1, " 1\\ 3"}, {"key P", 23, " 2\\ 3"}, {"key P", 46, " 3\\ 3"}}},
+      {"Esc leaves; lower case and other keys do nothing", 46, 48,
        {{"key p", 1, " 1\\ 3"}, {"key 13", 1, " 1\\ 3"}, {"key P", 1, " 1\\ 3"}, {"key 27", 23, " 2\\ 3"}}},
   };
   for (const BodyCase& c : cases) {
@@ -150,8 +151,8 @@ TEST_F(EntryText, FindsTheEntryByItsFullName) {
        "first twin"},
       {"a name found after a longer one that starts the same", "{Twins\r\nnot this\r\n\x01Twin\r\nthis\r\n", "Twin",
        "this"},
-      {"a name longer than 40 never matches its cut name",
-       "{" + std::string(45, 'L') + "\r\nlong\r\n", std::string_view("LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"), ""},
+      {"a name longer than 40 is found by the name the list cut",
+       "{" + std::string(45, 'L') + "\r\nlong\r\n", std::string_view("LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"), "long"},
       {"a name not in the file", "{Other\r\ntext\r\n", "Missing", ""},
   };
   for (const SearchCase& c : cases) {

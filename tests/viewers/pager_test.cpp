@@ -1,5 +1,5 @@
 // Tests of the article pager on screen: which lines each page shows, the page indicator, the
-// end rules (EndReached and the page-down that leaves), the keys and click areas, the title bar,
+// end rule (the page-down from the last page with text leaves), the keys and click areas, the title bar,
 // what the pager leaves behind, and the hand-over to the printer.
 #include <gtest/gtest.h>
 
@@ -85,9 +85,11 @@ TEST_F(Pager, PagesThroughArticlesAndEndsOnThePageDownAfterTheEnd) {
        {{"key P", 2, 22, " 1\\ 5"}, {"key P", 23, 45, " 2\\ 5"}, {"key P", 46, 68, " 3\\ 5"},
         {"key P", 69, 91, " 4\\ 5"}, {"key H", 92, 102, " 5\\ 5"}, {"key P", 69, 91, " 4\\ 5"},
         {"key P", 92, 102, " 5\\ 5"}}},
-      {"empty file", 0, {{"key P", 2, 22, " 1\\ 1"}, {"key P", 23, 2, " 2\\ 1"}}},
-      {"ending exactly at a page end gives an empty last page", 43,
-       {{"key P", 2, 22, " 1\\ 3"}, {"key P", 23, 45, " 2\\ 3"}, {"key P", 46, 45, " 3\\ 3"}}},
+      {"empty file: one page, down leaves", 0, {{"key P", 2, 22, " 1\\ 1"}}},
+      {"ending exactly at a page end: no empty page after it", 43,
+       {{"key P", 2, 22, " 1\\ 2"}, {"key P", 23, 45, " 2\\ 2"}}},
+      {"a line on the next page makes it count", 46,
+       {{"key P", 2, 22, " 1\\ 3"}, {"key P", 23, 45, " 2\\ 3"}, {"key P", 46, 68, " 3\\ 3"}}},
       {"Esc leaves from any page", 100, {{"key P", 2, 22, " 1\\ 5"}, {"key 27", 23, 45, " 2\\ 5"}}},
       {"arrow keys in two halves; lower case and Return do nothing", 30,
        {{"key p", 2, 22, " 1\\ 2"}, {"key 13", 2, 22, " 1\\ 2"}, {"ext 80", 2, 22, " 1\\ 2"},

@@ -62,31 +62,39 @@ class Printing : public ::testing::Test {
   ScratchFolder Folder;
 };
 
+// Where a printout starts and ends: an entry from after its "{" line, with its name line first,
+// to the next marker; a section from the first byte to the first marker; an article to its end.
+enum class From { Entry, Start, Article };
+
 struct PrintCase {
   const char* What;
   std::string Doc;
-  bool Entry;  // printed from after the first "{" line, with its name line first
+  From Kind;
   std::string Expected;
 };
 
 const std::vector<PrintCase> PrintCases = {
     {"three lines of an entry, the next entry's marker ends it",
-     "[Head\r\n{One\r\nLine one\r\nLine two\r\nLine three\r\n{Two\r\nnot printed\r\n", true,
+     "[Head\r\n{One\r\nLine one\r\nLine two\r\nLine three\r\n{Two\r\nnot printed\r\n", From::Entry,
      "One\r\nLine one\r\nLine two\r\nLine three\r\n"},
     {"an article with two empty lines between paragraphs; the end of the file sees one more line end",
-     "Title\r\nFirst paragraph.\r\n\r\n\r\nSecond paragraph.\r\n", false,
+     "Title\r\nFirst paragraph.\r\n\r\n\r\nSecond paragraph.\r\n", From::Start,
      "Title\r\nFirst paragraph.\r\n\r\n\r\nSecond paragraph.\r\n\r\n"},
-    {"a line of 100 kept characters is not cut", std::string(100, 'w') + "\r\nend", false,
+    {"a line of 100 kept characters is not cut", std::string(100, 'w') + "\r\nend", From::Start,
      std::string(100, 'w') + "\r\nend\r\n"},
     {"tabs, accented letters, | ~ } and 127 left out; box-drawing characters kept",
-     "a\tb\x82\x90\xA0\xE0\xFF|~}\x7F" "c \xB3\xC4\xC9\xDB\r\n", false, "abc \xB3\xC4\xC9\xDB\r\n\r\n"},
-    {"a { in the middle of line 3 ends the section without a line end",
-     "Line 1\r\nLine 2\r\nLine{3 rest\r\nLine 4\r\n", false, "Line 1\r\nLine 2\r\nLine"},
-    {"a byte 1 ends the section; a byte 2 does not", "Cheat\x02 more\r\nafter\r\n\x01Next\r\n", false,
+     "a\tb\x82\x90\xA0\xE0\xFF|~}\x7F" "c \xB3\xC4\xC9\xDB\r\n", From::Start, "abc \xB3\xC4\xC9\xDB\r\n\r\n"},
+    {"a { in the middle of line 3 ends the section with a line end",
+     "Line 1\r\nLine 2\r\nLine{3 rest\r\nLine 4\r\n", From::Start, "Line 1\r\nLine 2\r\nLine\r\n"},
+    {"a byte 1 ends the section; a byte 2 does not", "Cheat\x02 more\r\nafter\r\n\x01Next\r\n", From::Start,
      "Cheat more\r\nafter\r\n"},
-    {"a byte 26 ends the section like the end of the file", "ab\r\ncd\x1a" "ef\r\n", false,
+    {"an entry cut by a byte 1 in the middle of a line ends with a line end",
+     "{One\r\nbody\r\nlast\x01Two\r\n", From::Entry, "One\r\nbody\r\nlast\r\n"},
+    {"an article prints past { and byte 1 to its end", "Title\r\nLine{3 rest\r\n\x01x\r\nend\r\n",
+     From::Article, "Title\r\nLine3 rest\r\nx\r\nend\r\n\r\n"},
+    {"a byte 26 ends the section like the end of the file", "ab\r\ncd\x1a" "ef\r\n", From::Start,
      "ab\r\ncd\r\n"},
-    {"an empty document prints one line end", "", false, "\r\n"},
+    {"an empty document prints one line end", "", From::Start, "\r\n"},
 };
 
 TEST_F(Printing, SendsTheSectionsKeptBytesWithCrLfLineEnds) {
@@ -94,10 +102,14 @@ TEST_F(Printing, SendsTheSectionsKeptBytesWithCrLfLineEnds) {
     SCOPED_TRACE(c.What);
     std::filesystem::remove(Folder.Path / "LPT1.PRN");
     platform::OpenPrinter();
-    OpenSection(c.Doc, c.Entry);
+    OpenSection(c.Doc, c.Kind == From::Entry);
     platform::LoadInputScript(CloseBoxes({"notice", "completed"}));
-    if (c.Entry) viewers::PrintNameLine("One");
-    viewers::PrintSection();
+    if (c.Kind == From::Entry) viewers::PrintNameLine("One");
+    if (c.Kind == From::Article) {
+      viewers::PrintWholeDocument();
+    } else {
+      viewers::PrintSection();
+    }
     EXPECT_EQ(Printed(), c.Expected);
     EXPECT_FALSE(viewers::PrinterFailed);
   }

@@ -1,0 +1,17 @@
+#!/bin/sh
+# Builds the Debian package of the viewer: a release build with Debian's hardening flags,
+# installed below /usr by cpack. Prints the package's path; install it with
+#   sudo apt install ./build/package/glimmerquays_<version>_<arch>.deb
+set -eu
+cd "$(dirname "$0")/.."
+scripts/setup-debian.sh
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF \
+  -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+cmake --build build/package --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+cd build/package
+cpack -G DEB >/dev/null
+ls -t "$PWD"/glimmerquays_*.deb | head -n 1

@@ -1,0 +1,304 @@
+// The browser edition's tests: each input script of scripts/ runs twice, once through the
+// native viewer's headless host and once in the page in Debian's Chromium, with real mouse and
+// key events on the canvas. At every `shot` the page's canvas must come to equal the headless
+// screenshot, pixel for pixel (the level meters and the mouse pointer aside, which the page
+// shows and the headless host does not draw into its shots), and at the end the files the
+// page offers must equal those the native run left. Run by run.sh:
+//   node browser_test.mjs SITE VIEWER TITLE_SHOT CONTENT CHROMIUM
+import puppeteer from "puppeteer-core";
+import { serve } from "../../web/serve.mjs";
+import { execFileSync, spawnSync } from "node:child_process";
+import { copyFileSync, existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const [site, viewer, titleShot, content, chromium] = process.argv.slice(2).map(path => resolve(path));
+const here = dirname(fileURLToPath(import.meta.url));
+const work = mkdtempSync(join(tmpdir(), "glimmer-web-"));
+const failures = [];
+
+// The native run --------------------------------------------------------------------------------
+
+// Runs the viewer headless in a fresh folder with mag.30; shots go to their own folder, so the
+// run's folder holds only what the viewer left there.
+function runNative(name, script, args, env) {
+  const folder = join(work, name), shots = join(work, name + "-shots");
+  execFileSync("mkdir", ["-p", folder, shots]);
+  copyFileSync(join(dirname(viewer), "mag.30"), join(folder, "mag.30"));
+  const result = spawnSync(viewer, args, {
+    stdio: ["ignore", "ignore", "pipe"],
+    cwd: folder,
+    env: { ...process.env, ...env, GLIMMER_VIDEO: "headless", GLIMMER_INPUT: script, GLIMMER_SHOTS: shots },
+  });
+  if (result.status !== 1 && result.status !== 0)
+    throw new Error(`the native run "${name}" ended with ${result.status}: ${result.error || result.stderr}`);
+  return { folder, shots, status: result.status };
+}
+
+function leftFiles(folder) {
+  const files = {};
+  for (const name of readdirSync(folder)) if (name !== "mag.30") files[name] = readFileSync(join(folder, name));
+  return files;
+}
+
+// The page --------------------------------------------------------------------------------------
+
+const meters = [[9, 200, 26, 340], [609, 200, 626, 340]];
+// Screens that show the music as it goes: the sound configuration's own meters and the song
+// position, which the page reaches at real time and the headless run at virtual time.
+const live = { sound: [[112, 125, 150, 275], [360, 168, 450, 198]] };
+
+// Installs the expected picture in the page and waits until the canvas equals it outside the
+// masked rectangles. Mode 19 shots hold the colour registers times 4; the page shows them at
+// full range (times 255/63), as the window does.
+async function waitForScreen(page, png, masks, label) {
+  await page.evaluate(async (bytes, masks) => {
+    const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)]),
+                                           { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const ctx = canvas.getContext("2d");
+    ctx.drawImage(bitmap, 0, 0);
+    const expected = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    if (bitmap.width === 320) for (let i = 0; i < expected.length; ++i) if (i % 4 !== 3) expected[i] = Math.floor((expected[i] >> 2) * 255 / 63);
+    const screen = document.getElementById("screen");
+    window.differences = () => {
+      if (screen.width !== bitmap.width || screen.height !== bitmap.height) return -1;
+      const actual = screen.getContext("2d").getImageData(0, 0, screen.width, screen.height).data;
+      let count = 0;
+      for (let y = 0; y < screen.height; ++y) {
+        for (let x = 0; x < screen.width; ++x) {
+          if (masks.some(([x1, y1, x2, y2]) => x >= x1 && x <= x2 && y >= y1 && y <= y2)) continue;
+          const i = (y * screen.width + x) * 4;
+          if (actual[i] !== expected[i] || actual[i + 1] !== expected[i + 1] || actual[i + 2] !== expected[i + 2]) ++count;
+        }
+      }
+      return count;
+    };
+  }, [...png], masks);
+  try {
+    await page.waitForFunction(() => window.differences() === 0, { polling: 100, timeout: 20000 });
+  } catch (e) {
+    const count = await page.evaluate(() => window.differences());
+    const shot = join(work, label.replace(/\W/g, "_") + "-page.png");
+    const data = await page.evaluate(() => document.getElementById("screen").toDataURL());
+    writeFileSync(shot, Buffer.from(data.split(",")[1], "base64"));
+    throw new Error(`${label}: the canvas never equalled the headless shot (${count} pixels differ; the page's is ${shot})`);
+  }
+}
+
+// How many pixels of two PNG pictures differ outside the masked rectangles (-1: other sizes).
+async function pictureDifferences(page, a, b, masks) {
+  return page.evaluate(async (a, b, masks) => {
+    const decode = async bytes => {
+      const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)]),
+                                             { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      canvas.getContext("2d").drawImage(bitmap, 0, 0);
+      return canvas.getContext("2d").getImageData(0, 0, bitmap.width, bitmap.height);
+    };
+    const [x, y] = [await decode(a), await decode(b)];
+    if (x.width !== y.width || x.height !== y.height) return -1;
+    let count = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      const px = (i / 4) % x.width, py = Math.floor(i / 4 / x.width);
+      if (masks.some(([x1, y1, x2, y2]) => px >= x1 && px <= x2 && py >= y1 && py <= y2)) continue;
+      if (x.data[i] !== y.data[i] || x.data[i + 1] !== y.data[i + 1] || x.data[i + 2] !== y.data[i + 2]) ++count;
+    }
+    return count;
+  }, [...a], [...b], masks);
+}
+
+// The screen pixel (x, y) as a point on the page, in the middle of the pixel's place.
+async function pagePoint(page, x, y) {
+  return page.evaluate((x, y) => {
+    const view = document.getElementById("view"), screen = document.getElementById("screen");
+    const r = view.getBoundingClientRect(), p = window.glimmer.picture();
+    const scaleX = r.width / view.width, scaleY = r.height / view.height;
+    return [r.left + (p.x + (x + 0.5) * p.w / 640) * scaleX, r.top + (p.y + (y + 0.5) * p.h / 350) * scaleY];
+  }, x, y);
+}
+
+const scanKeys = { 72: "ArrowUp", 80: "ArrowDown", 75: "ArrowLeft", 77: "ArrowRight", 71: "Home", 79: "End",
+                   73: "PageUp", 81: "PageDown", 59: "F1" };
+const codeKeys = { 13: "Enter", 27: "Escape", 8: "Backspace", 9: "Tab", 32: " " };
+
+// Plays an input script on the page; at each shot waits for the headless run's picture.
+async function replay(page, script, shots, label) {
+  let mouse = [0, 0];   // where the driver starts
+  const pointerMask = () => [mouse[0] - 1, mouse[1], mouse[0] + 15, mouse[1] + 16];
+  for (const raw of readFileSync(script, "utf8").split("\n")) {
+    const words = raw.replace(/#.*/, "").trim().split(/\s+/);
+    const [verb, a, b] = words;
+    if (!verb) continue;
+    if (verb === "click" || verb === "rclick") {
+      if (a !== undefined) mouse = [Number(a), Number(b)];
+      const [x, y] = await pagePoint(page, ...mouse);
+      await page.mouse.click(x, y, { button: verb === "click" ? "left" : "right" });
+    } else if (verb === "move") {
+      mouse = [Number(a), Number(b)];
+      await page.mouse.move(...(await pagePoint(page, ...mouse)));
+    } else if (verb === "key") {
+      await page.keyboard.press(a.length === 1 ? a : codeKeys[Number(a)]);
+    } else if (verb === "ext") {
+      await page.keyboard.press(scanKeys[Number(a)]);
+    } else if (verb === "type") {
+      await page.keyboard.type(words.slice(1).join(" "));
+    } else if (verb === "shot") {
+      const png = join(shots, a + ".png");
+      if (!existsSync(png)) continue;
+      const masks = [...meters, pointerMask(), ...(live[a.replace(/_.*/, "")] || [])];
+      await waitForScreen(page, readFileSync(png), masks, `${label}: ${a}`);
+      // The program may flush the keyboard once its screen is drawn: the next action waits.
+      await new Promise(r => setTimeout(r, 150));
+    }
+  }
+}
+
+async function openPage(browser, query) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.on("pageerror", e => console.log("page error:", e.message));
+  await page.goto(`${origin}/${query}`);
+  await page.waitForFunction(() => window.glimmer && window.glimmer.frames() > 0, { timeout: 20000 });
+  return page;
+}
+
+async function trayFiles(page) {
+  const files = {};
+  for (const { name, bytes } of await page.evaluate(() => window.glimmer.tray())) files[name] = Buffer.from(bytes);
+  return files;
+}
+
+// What the native run left in its folder is what the page offers, byte for byte.
+function compareFiles(label, native, offered) {
+  const names = Object.keys(native).sort(), got = Object.keys(offered).sort();
+  if (names.join() !== got.join()) throw new Error(`${label}: the tray offers [${got}], the native run left [${names}]`);
+  for (const name of names) {
+    if (!native[name].equals(offered[name])) throw new Error(`${label}: ${name} differs from the native run's`);
+  }
+}
+
+async function check(label, body) {
+  try {
+    await body();
+    console.log("ok  ", label);
+  } catch (e) {
+    console.log("FAIL", label, "-", e.message);
+    failures.push(label);
+  }
+}
+
+// The tests --------------------------------------------------------------------------------------
+
+const server = await serve(site);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+              "--disable-component-update", "--disable-sync", "--user-data-dir=" + mkdtempSync(join(work, "chromium-"))];
+if (process.getuid?.() === 0) args.push("--no-sandbox");
+const browser = await puppeteer.launch({ executablePath: chromium, args, headless: true,
+                                         defaultViewport: { width: 1000, height: 820 } });
+const scripts = join(here, "scripts");
+
+await check("a visit: title, card, menu, article, cheat box, picture, sound set-up, credits; audio", async () => {
+  const title = join(work, "title.png");
+  execFileSync(titleShot, [content, title]);
+  const native = runNative("tour", join(scripts, "tour.script"), [], {});
+  const page = await openPage(browser, "");
+  await waitForScreen(page, readFileSync(title), [], "title picture");
+  // The music is silent until the first click: the intro card's prompt.
+  await replay(page, join(scripts, "tour.script"), native.shots, "visit");
+  const audio = await page.evaluate(() => [window.glimmer.audioState(), window.glimmer.audioRate()]);
+  if (audio[0] !== "running") throw new Error(`the audio context is ${audio[0]} after the first click`);
+  // The end leaves the text screen with the next issue's lines and a button to start again.
+  await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
+  const end = await page.evaluate(() => [document.getElementById("screen").width, document.getElementById("screen").height]);
+  if (end.join() !== "640,200") throw new Error(`the end shows a ${end.join("x")} screen, not the text screen`);
+  await page.click("#again");
+  await waitForScreen(page, readFileSync(title), [], "title picture, started again");
+  await page.close();
+});
+
+await check("the music plays after the first click (an analyser on the output); screenshots in the tray", async () => {
+  const page = await openPage(browser, "");
+  const native = runNative("music", join(scripts, "tour.script"), [], {});
+  await waitForScreen(page, readFileSync(join(native.shots, "card.png")), [...meters, [-1, 0, 15, 16]], "card");
+  const [x, y] = await pagePoint(page, 300, 330);
+  await page.mouse.click(x, y);
+  await page.waitForFunction(() => window.glimmer.audioState() === "running" && window.glimmer.audioPeak() > 0.01,
+                             { polling: 50, timeout: 5000 });
+  // Screenshots by Ctrl+F5 and by the button: the screen without the pointer, in the tray.
+  const menu = readFileSync(join(native.shots, "menu.png"));
+  await waitForScreen(page, menu, [...meters, [299, 330, 315, 346]], "menu");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("F5");
+  await page.keyboard.up("Control");
+  await page.click("#shot");
+  await page.waitForFunction(() => window.glimmer.tray().length === 2, { timeout: 5000 });
+  const tray = await trayFiles(page);
+  for (const name of ["GLIMQ001.PNG", "GLIMQ002.PNG"]) {
+    if (!tray[name]) throw new Error(`the tray offers [${Object.keys(tray)}], not ${name}`);
+    const differ = await pictureDifferences(page, tray[name], menu, meters);
+    if (differ !== 0) throw new Error(`${name} differs from the headless menu shot (${differ})`);
+  }
+  await page.close();
+});
+
+await check("?c offers the ASCII copy ZUZ30.DOC, equal to the native one", async () => {
+  const native = runNative("copy", "/dev/null", ["c"], {});
+  const page = await openPage(browser, "?c");
+  await page.waitForFunction(() => window.glimmer.ended(), { timeout: 60000 });
+  compareFiles("?c", leftFiles(native.folder), await trayFiles(page));
+  await page.close();
+});
+
+await check("a trainer entry opened and left: its bonus file in the tray", async () => {
+  const script = join(scripts, "keep_bonus.script");
+  const native = runNative("bonus", script, ["skip"], {});
+  const page = await openPage(browser, "?skip");
+  await replay(page, script, native.shots, "bonus");
+  await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
+  compareFiles("bonus file", leftFiles(native.folder), await trayFiles(page));
+  await page.close();
+});
+
+await check("?p offers LPT1.PRN, equal to the native one", async () => {
+  const script = join(scripts, "print.script");
+  const native = runNative("print", script, ["p"], {});
+  const page = await openPage(browser, "?p");
+  await replay(page, script, native.shots, "print");
+  await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
+  compareFiles("?p", leftFiles(native.folder), await trayFiles(page));
+  await page.close();
+});
+
+await check("an archive that is damaged or cannot be fetched gets a plain sentence", async () => {
+  const cases = [["damaged", bytes => { bytes[bytes.length >> 1] ^= 0xFF; return bytes; }, /damaged/],
+                 ["missing", null, /could not be fetched/]];
+  for (const [name, spoil, sentence] of cases) {
+    const folder = join(work, "site-" + name);
+    execFileSync("mkdir", ["-p", folder]);
+    for (const file of ["index.html", "glimmerquays.js", "glimmerquays.wasm"]) copyFileSync(join(site, file), join(folder, file));
+    if (spoil) writeFileSync(join(folder, "mag.30"), spoil(readFileSync(join(site, "mag.30"))));
+    const other = await serve(folder);
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${other.address().port}/`);
+    try {
+      await page.waitForFunction(s => new RegExp(s).test(document.getElementById("notice").textContent),
+                                 { timeout: 20000 }, sentence.source);
+    } catch (e) {
+      throw new Error(`${name}: the page says "${await page.$eval("#notice", n => n.textContent)}"`);
+    } finally {
+      await context.close();
+      other.close();
+    }
+  }
+});
+
+await browser.close();
+server.close();
+if (failures.length) {
+  console.log(`${failures.length} failed; the runs are in ${work}`);
+  process.exit(1);
+}
