@@ -185,8 +185,8 @@ struct Scaler {
     std::vector<int> FirstColumn, LastColumn;   // per source column: the picture columns reading it
     std::vector<int> FirstRow, LastRow;         // the same for rows
     std::vector<uint32_t> LineA, LineB;         // source rows scaled across, reused row to row
-    std::vector<uint32_t> RowColours;           // the colours of the source row being scaled
-    std::vector<uint32_t> Second;               // the second colour of each window pixel of it
+    std::vector<int> LastInside;                // per source column: the last picture column reading no further
+    std::vector<uint32_t> Second;               // the second colour of each picture column of a row
     std::vector<uint16_t> ByteWeights;          // each column's weight, once for each byte of its pixel
 };
 // Lays the picture out at 4:3 (square pixels for ScaleKind::Square) in the middle of the
