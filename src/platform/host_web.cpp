@@ -21,8 +21,9 @@
 
 // The page's side: Module.host, an object the page hands to the module factory.
 // clang-format off
-EM_JS(void, WebPresent, (const uint8_t* rgba, int width, int height, int y1, int y2, int x1, int x2), {
-    Module.host.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x1, y1, x2, y2);
+// A rectangle of the screen, its RGBA pixels packed row after row.
+EM_JS(void, WebPresent, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
+    Module.host.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), width, height, x, y, w, h);
 });
 EM_JS(int, WebNextEvent, (int* event), {
     const e = Module.host.nextEvent();
@@ -102,19 +103,21 @@ void Present() {
     LayoutChanged = false;
     const int w = Shown.Width, h = Shown.Height;
     if (whole) Changed.assign(1, ScreenRect{0, 0, w - 1, h - 1});
-    Rgba.resize(static_cast<size_t>(w * h * 4));
     for (const ScreenRect& r : Changed) {
+        const int rw = r.X2 - r.X1 + 1, rh = r.Y2 - r.Y1 + 1;
+        Rgba.resize(static_cast<size_t>(rw * rh * 4));
+        uint8_t* out = Rgba.data();
         for (int y = r.Y1; y <= r.Y2; ++y) {
-            for (int x = r.X1; x <= r.X2; ++x) {
-                size_t i = static_cast<size_t>(y * w + x);
-                uint32_t c = Shown.Colours[Shown.Pixels[i]];
-                Rgba[i * 4] = static_cast<uint8_t>(c >> 16);
-                Rgba[i * 4 + 1] = static_cast<uint8_t>(c >> 8);
-                Rgba[i * 4 + 2] = static_cast<uint8_t>(c);
-                Rgba[i * 4 + 3] = 255;
+            const uint8_t* in = &Shown.Pixels[static_cast<size_t>(y * w + r.X1)];
+            for (int x = 0; x < rw; ++x, out += 4) {
+                uint32_t c = Shown.Colours[in[x]];
+                out[0] = static_cast<uint8_t>(c >> 16);
+                out[1] = static_cast<uint8_t>(c >> 8);
+                out[2] = static_cast<uint8_t>(c);
+                out[3] = 255;
             }
         }
-        WebPresent(Rgba.data(), w, h, r.Y1, r.Y2, r.X1, r.X2);
+        WebPresent(Rgba.data(), w, h, r.X1, r.Y1, rw, rh);
     }
 }
 

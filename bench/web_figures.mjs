@@ -1,0 +1,140 @@
+// Figures of the browser edition, beside the native window's: bytes a first visit transfers,
+// the time from navigation to the title picture on the canvas, and the CPU the page's processes
+// use while the main menu waits with music; each the median (and range) of five runs.
+// The native window runs under Xvfb: its bytes are the binary and mag.30, its time is from the
+// process start to its first drawing request after reading the title picture (seen by strace),
+// its CPU is the process's own.
+// Usage (after scripts/web.sh --build and a release build):
+//   node bench/web_figures.mjs build/web/site build/release/run/glimmerquays
+import puppeteer from "puppeteer-core";
+import { serve } from "../web/serve.mjs";
+import { execFileSync, spawn } from "node:child_process";
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, statSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+
+const [site, viewer] = process.argv.slice(2).map(p => resolve(p));
+const chromium = process.env.GLIMMER_CHROMIUM || "/usr/bin/chromium";
+const work = mkdtempSync(join(tmpdir(), "glimmer-figures-"));
+const runs = 5;
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+const ticksPerSecond = 100;   // USER_HZ
+
+// CPU seconds (user + system) of the processes, from /proc.
+function cpuSeconds(pids) {
+  let ticks = 0;
+  for (const pid of pids) {
+    try {
+      const fields = readFileSync(`/proc/${pid}/stat`, "utf8").replace(/^.*\) /, "").split(" ");
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch (e) { /* ended meanwhile */ }
+  }
+  return ticks / ticksPerSecond;
+}
+
+// A process and all its descendants.
+function tree(root) {
+  const children = {};
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const ppid = Number(readFileSync(`/proc/${name}/stat`, "utf8").replace(/^.*\) /, "").split(" ")[1]);
+      (children[ppid] ||= []).push(Number(name));
+    } catch (e) { /* gone */ }
+  }
+  const all = [root];
+  for (let i = 0; i < all.length; ++i) all.push(...(children[all[i]] || []));
+  return all;
+}
+
+function summary(values, unit, digits = 2) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return `${sorted[2].toFixed(digits)} ${unit} (range ${sorted[0].toFixed(digits)} to ${sorted[4].toFixed(digits)})`;
+}
+
+// The page ---------------------------------------------------------------------------------------
+
+const server = await serve(site);
+const origin = `http://127.0.0.1:${server.address().port}/`;
+const page = { bytes: [], title: [], cpu: [] };
+for (let run = 0; run < runs; ++run) {
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--user-data-dir=" + mkdtempSync(join(work, "chromium-"))];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: chromium, args, headless: true,
+                                           defaultViewport: { width: 1000, height: 820 } });
+  const tab = await browser.newPage();
+  const cdp = await tab.createCDPSession();
+  await cdp.send("Network.enable");
+  await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+  let bytes = 0;
+  cdp.on("Network.loadingFinished", e => { bytes += e.encodedDataLength; });
+  await tab.goto(origin);
+  await tab.waitForFunction(() => window.glimmer && window.glimmer.titleShownAt() > 0, { polling: 10, timeout: 20000 });
+  page.title.push(await tab.evaluate(() => window.glimmer.titleShownAt()) / 1000);
+  // The intro card, its prompt clicked: the menu waits with music.
+  await tab.waitForFunction(() => document.getElementById("screen").width === 640, { timeout: 30000 });
+  await sleep(1500);
+  page.bytes.push(bytes / 1e6);
+  const box = await tab.evaluate(() => {
+    const r = document.getElementById("view").getBoundingClientRect(), p = window.glimmer.picture();
+    return [r.left + (p.x + 300.5 * p.w / 640) * r.width / document.getElementById("view").width,
+            r.top + (p.y + 330.5 * p.h / 350) * r.height / document.getElementById("view").height];
+  });
+  await tab.mouse.click(...box);
+  await sleep(3000);
+  const pids = tree(browser.process().pid);
+  const before = cpuSeconds(pids), start = Date.now();
+  await sleep(10000);
+  page.cpu.push((cpuSeconds(pids) - before) / ((Date.now() - start) / 1000) * 100);
+  console.error(`page run ${run + 1}: ${page.bytes[run]} MB, ${page.title[run]} s, ${page.cpu[run]} %`);
+  await browser.close();
+}
+server.close();
+
+// The native window ------------------------------------------------------------------------------
+
+const native = { bytes: [], title: [], cpu: [] };
+const display = ":93";
+const xvfb = spawn("Xvfb", [display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], { stdio: "ignore" });
+await sleep(1000);
+for (let run = 0; run < runs; ++run) {
+  const folder = mkdtempSync(join(work, "native-"));
+  copyFileSync(join(dirname(viewer), "mag.30"), join(folder, "mag.30"));
+  native.bytes.push((statSync(viewer).size + statSync(join(folder, "mag.30")).size) / 1e6);
+  const trace = join(folder, "trace.txt");
+  const child = spawn("strace", ["-f", "-ttt", "-e", "trace=execve,openat,writev,sendmsg,sendto,write", "-o", trace,
+                                 viewer, "skip"],
+                      { cwd: folder, stdio: "ignore", env: { ...process.env, DISPLAY: display, GLIMMER_AUDIO: "null" } });
+  await sleep(9000);
+  // The card's prompt, clicked through the window: the menu waits with music.
+  const window = execFileSync("xdotool", ["search", "--name", "Glimmerquays"], { env: { ...process.env, DISPLAY: display } })
+    .toString().trim().split("\n")[0];
+  const geometry = execFileSync("xdotool", ["getwindowgeometry", "--shell", window], { env: { ...process.env, DISPLAY: display } }).toString();
+  const size = Object.fromEntries(geometry.trim().split("\n").map(l => l.split("=")));
+  const w = Number(size.WIDTH), h = Number(size.HEIGHT);
+  const pw = Math.min(w, Math.round(h * 4 / 3)), ph = Math.round(pw * 3 / 4);
+  const x = Math.round((w - pw) / 2 + 300.5 * pw / 640), y = Math.round((h - ph) / 2 + 330.5 * ph / 350);
+  execFileSync("xdotool", ["mousemove", "--window", window, String(x), String(y), "click", "1"], { env: { ...process.env, DISPLAY: display } });
+  await sleep(3000);
+  const pids = tree(child.pid).slice(1);   // the viewer, not strace
+  const before = cpuSeconds(pids), start = Date.now();
+  await sleep(10000);
+  native.cpu.push((cpuSeconds(pids) - before) / ((Date.now() - start) / 1000) * 100);
+  // The viewer ends on SIGTERM, and strace with it.
+  const ended = new Promise(r => child.once("exit", r));
+  for (const pid of pids) process.kill(pid, "SIGTERM");
+  await ended;
+  const lines = readFileSync(trace, "utf8").split("\n");
+  const started = Number(lines.find(l => l.includes("execve("))?.split(/\s+/)[1]);
+  // The viewer's own read of the picture (the extractor before it writes the file).
+  const picture = lines.findIndex(l => /openat\(.*intro\.pcx.*O_RDONLY/i.test(l));
+  const drawn = lines.slice(picture).find(l => /(writev|sendmsg|write)\(\d+,/.test(l) && !/write\([12],/.test(l));
+  native.title.push(Number(drawn?.split(/\s+/)[1]) - started);
+  console.error(`window run ${run + 1}: ${native.title[run]} s, ${native.cpu[run]} %`);
+}
+xvfb.kill();
+
+console.log(`first visit, bytes transferred:  page ${summary(page.bytes, "MB")};  window ${summary(native.bytes, "MB on disk")}`);
+console.log(`navigation to the title picture: page ${summary(page.title, "s", 3)};  window ${summary(native.title, "s from exec", 3)}`);
+console.log(`CPU while the menu waits:        page ${summary(page.cpu, "% of a core", 1)};  window ${summary(native.cpu, "% of a core", 1)}`);
