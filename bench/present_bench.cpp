@@ -1,7 +1,8 @@
-// The window host's present at 1024x768 on SDL's dummy video driver (our work only: the
-// driver sends nothing): a whole changed frame in mode 16 (a page wipe), one in mode 19 (a
-// step of a fade through the colour-register ports), a pass of the level meters; and memcpy
-// of the window's pixels as the yardstick. Run by hand from the release build.
+// The window host's present at 1024x768: a whole changed frame in mode 16 (a page wipe), one
+// in mode 19 (a step of a fade through the colour-register ports), a pass of the level meters;
+// and memcpy of the window's pixels as the yardstick. On SDL's dummy video driver by default
+// (our own work only: the driver sends nothing); SDL_VIDEODRIVER=x11 with a display measures
+// the sending too. Run by hand from the release build.
 #include "platform/pc.h"
 #include "screen/screen.h"
 
@@ -22,7 +23,7 @@ constexpr int WindowWidth = 1024, WindowHeight = 768;
 void StartOnce(int mode) {
     static bool started = false;
     if (!started) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
         MachineSettings settings;
         settings.Audio = AudioKind::None;
         settings.Pace = false;

@@ -11,7 +11,7 @@ cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/u
   -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build build/package -j2
+cmake --build build/package --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cd build/package
 cpack -G DEB >/dev/null
 ls -t "$PWD"/glimmerquays_*.deb | head -n 1

@@ -1,14 +1,24 @@
 #!/bin/sh
-# Installs what the viewer's build and tests need on Debian, when any of it is missing.
+# Installs on Debian what one of the project's commands needs, when any of it is missing:
+#   run   the viewer's build (scripts/run.sh)
+#   test  the viewer's build, the tests, benchmarks, packaging, the browser edition's compiler,
+#         browser and Node's package tool (scripts/test.sh; the default)
+#   fuzz  the viewer's build and clang with libFuzzer, for the fuzz targets (fuzz/guard.sh)
+#   web   the viewer's build and the browser edition's compiler and Node (scripts/web.sh)
 set -eu
-packages="build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libsdl2-image-dev unzip arj tecnoballz-data xvfb xdotool
-  dpkg-dev lintian desktop-file-utils appstream file man-db"
-# `setup-debian.sh web`: also the browser edition's compiler, browser and Node's package tool.
-if [ "${1:-}" = web ]; then
-  packages="$packages emscripten chromium"
-  command -v npm >/dev/null || packages="$packages npm"
-fi
+run="build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev zlib1g-dev"
+test="$run libgtest-dev libgmock-dev libbenchmark-dev libsdl2-image-dev unzip arj tecnoballz-data xvfb xdotool
+  dpkg-dev lintian desktop-file-utils appstream file man-db emscripten chromium"
+case "${1:-test}" in
+  run) packages="$run" ;;
+  test)
+    packages="$test"
+    command -v npm >/dev/null || packages="$packages npm"
+    ;;
+  fuzz) packages="$run clang libclang-rt-dev" ;;
+  web) packages="$run emscripten" ;;
+  *) echo "usage: $0 [run|test|fuzz|web]" >&2; exit 2 ;;
+esac
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

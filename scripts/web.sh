@@ -7,6 +7,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh web
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 export NODE_PATH=/usr/share/nodejs   # emscripten's JavaScript optimizer needs Debian's modules
 archive=${GLIMMER_ARCHIVE:-}
 if [ -z "$archive" ]; then

@@ -10,11 +10,14 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string_view>
-#include <unordered_map>
+#include <thread>
 #include <unordered_set>
 
 namespace archive {
@@ -129,28 +132,38 @@ bool ReadIndex(const uint8_t* index, size_t length, uint32_t count, uint32_t dat
 // The archive's bytes, in memory or in an open file. A file is read in pieces of ChunkSize, so
 // the memory an unpacking needs does not grow with the archive.
 
-constexpr size_t ChunkSize = 256 * 1024;
+constexpr size_t ChunkSize = 64 * 1024;
 
 struct Source {
   const uint8_t* Memory = nullptr;  // the whole archive, or null when it is read from File
   int File = -1;
   uint64_t Size = 0;
-  std::vector<uint8_t> Chunk;       // the piece last read from File
+  std::unique_ptr<uint8_t[]> Chunk;   // the piece last read from File (left uninitialised)
+  std::unique_ptr<uint8_t[]> Output;  // a piece of an inflated member on its way to the sink
 };
+
+// Another reader of the same archive, with buffers of its own (for a worker thread).
+Source SameArchive(const Source& s) {
+  Source other;
+  other.Memory = s.Memory;
+  other.File = s.File;
+  other.Size = s.Size;
+  return other;
+}
 
 // The `length` bytes at `offset` (length at most ChunkSize for a file), or null when the file
 // cannot be read.
 const uint8_t* Piece(Source& s, uint64_t offset, size_t length) {
   if (s.Memory != nullptr) return s.Memory + offset;
-  if (s.Chunk.size() < ChunkSize) s.Chunk.resize(ChunkSize);
+  if (!s.Chunk) s.Chunk.reset(new uint8_t[ChunkSize]);
   size_t got = 0;
   while (got < length) {
-    ssize_t n = pread(s.File, s.Chunk.data() + got, length - got, static_cast<off_t>(offset + got));
+    ssize_t n = pread(s.File, s.Chunk.get() + got, length - got, static_cast<off_t>(offset + got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return nullptr;
     got += static_cast<size_t>(n);
   }
-  return s.Chunk.data();
+  return s.Chunk.get();
 }
 
 // The CRC-32 of [offset, offset + length) of the source, in one pass.
@@ -253,7 +266,8 @@ bool UnpackMember(Source& s, uint64_t payloadStart, const IndexRecord& r, Sink& 
 
   z_stream z{};
   if (inflateInit2(&z, -15) != Z_OK) return Fail(reason, "zlib cannot start");
-  static thread_local std::array<uint8_t, ChunkSize> out;
+  if (!s.Output) s.Output.reset(new uint8_t[ChunkSize]);
+  uint8_t* const out = s.Output.get();
   const uint64_t deflateEnd = start + r.Packed - 4;  // the Adler-32 follows the stream
   uint64_t at = start + 2, produced = 0;
   int status = Z_OK;
@@ -271,14 +285,14 @@ bool UnpackMember(Source& s, uint64_t payloadStart, const IndexRecord& r, Sink& 
       z.avail_in = static_cast<uInt>(piece);
       at += piece;
     }
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
+    z.next_out = out;
+    z.avail_out = static_cast<uInt>(ChunkSize);
     status = inflate(&z, Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END) break;
-    size_t got = out.size() - z.avail_out;
+    size_t got = ChunkSize - z.avail_out;
     produced += got;
     if (produced > r.Size) break;
-    if (got > 0 && !Put(sink, out.data(), got)) ok = Fail(reason, "cannot write " + r.Name);
+    if (got > 0 && !Put(sink, out, got)) ok = Fail(reason, "cannot write " + r.Name);
   }
   bool whole = status == Z_STREAM_END && z.avail_in == 0 && at == deflateEnd && produced == r.Size;
   inflateEnd(&z);
@@ -290,18 +304,12 @@ bool UnpackMember(Source& s, uint64_t payloadStart, const IndexRecord& r, Sink& 
 // ---------------------------------------------------------------------------------------------
 // Unpacking into the current folder
 
-// A directory entry whose DOS name is a member's: replaced when it is a plain file, in the way
-// of the unpacking when it is anything else.
-struct Present {
-  std::string Name;
-  size_t Member = 0;
-};
-
-// Reads the folder once and finds, for every member, the entries of the same DOS name. A
-// folder, link, device or pipe among them refuses the unpacking before anything is written.
-bool CheckTargets(const std::vector<IndexRecord>& records, std::vector<Present>& present, std::string& reason) {
-  std::unordered_map<std::string, size_t> byName;
-  for (size_t i = 0; i < records.size(); ++i) byName.emplace(UpperCase(records[i].Name), i);
+// Reads the folder once and finds the entries that have a member's DOS name: plain files,
+// which the members replace (given in `present`), or a folder, link, device or pipe, which
+// refuses the unpacking before anything is written.
+bool CheckTargets(const std::vector<IndexRecord>& records, std::vector<std::string>& present, std::string& reason) {
+  std::unordered_set<std::string> byName;
+  for (const IndexRecord& r : records) byName.insert(UpperCase(r.Name));
   DIR* dir = opendir(".");
   if (dir == nullptr) return Fail(reason, "this folder cannot be read");
   bool inWay = false;
@@ -314,14 +322,40 @@ bool CheckTargets(const std::vector<IndexRecord>& records, std::vector<Present>&
       inWay = true;
       break;
     }
-    present.push_back({entry->d_name, member->second});
+    present.emplace_back(entry->d_name);
   }
   closedir(dir);
   return !inWay;
 }
 
-void RemovePlaced(const std::vector<std::string>& placed) {
-  for (const std::string& name : placed) unlink(name.c_str());
+// Writes one member to its place: created anew, never through a link. False with a reason and
+// the kind of failure; `placed` tells whether a file was made (and must go again on failure).
+bool PlaceMember(Source& s, uint64_t payloadStart, const IndexRecord& r, bool& placed, std::string& reason,
+                 ExtractFailure& kind) {
+  Sink sink;
+  sink.File = open(r.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  placed = sink.File >= 0;
+  kind = ExtractFailure::FolderRefused;
+  if (!placed) return Fail(reason, "cannot write " + r.Name + " in this folder");
+  bool unpacked = UnpackMember(s, payloadStart, r, sink, reason);
+  bool closed = close(sink.File) == 0;
+  if (unpacked && closed) return true;
+  if (unpacked) reason = "cannot write " + r.Name;
+  if (!sink.WriteFailed && closed) kind = ExtractFailure::Damaged;
+  return false;
+}
+
+// How many threads write the members: inflating is most of the work and the members are
+// independent, so a few cores share it; a small archive is not worth a thread.
+size_t WorkerCount(const std::vector<IndexRecord>& records) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  (void)records;
+  return 1;
+#else
+  constexpr size_t MaxWorkers = 4, MembersPerWorker = 16;
+  size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+  return std::max<size_t>(1, std::min({MaxWorkers, cores, records.size() / MembersPerWorker}));
+#endif
 }
 
 bool Extract(Source& s, std::string& reason, ExtractFailure* failure) {
@@ -333,32 +367,44 @@ bool Extract(Source& s, std::string& reason, ExtractFailure* failure) {
   std::vector<IndexRecord> records;
   uint64_t payloadStart = 0;
   if (!CheckArchive(s, records, payloadStart, reason)) return refuse(ExtractFailure::Damaged);
-  std::vector<Present> present;
+  std::vector<std::string> present;
   if (!CheckTargets(records, present, reason)) return refuse(ExtractFailure::FolderRefused);
 
   // Old files of the members' names go first (an INTRO30.DOC beside a new intro30.doc would let
-  // the viewer open either); each member is then created anew, never through a link.
-  for (const Present& p : present) unlink(p.Name.c_str());
-  std::vector<std::string> placed;
-  placed.reserve(records.size());
-  for (const IndexRecord& r : records) {
-    Sink sink;
-    sink.File = open(r.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (sink.File < 0) {
-      RemovePlaced(placed);
-      reason = "cannot write " + r.Name + " in this folder";
-      return refuse(ExtractFailure::FolderRefused);
+  // the viewer open either); then the members are written, each by whichever worker takes it
+  // next. The first failure stops every worker, and every file placed goes again.
+  for (const std::string& name : present) unlink(name.c_str());
+  std::vector<uint8_t> placed(records.size(), 0);
+  std::atomic<size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::mutex failureLock;
+  ExtractFailure failedKind = ExtractFailure::None;
+  auto work = [&](Source& source) {
+    for (size_t i; !failed && (i = next++) < records.size();) {
+      bool made = false;
+      std::string why;
+      ExtractFailure kind = ExtractFailure::None;
+      bool ok = PlaceMember(source, payloadStart, records[i], made, why, kind);
+      placed[i] = made;
+      if (ok) continue;
+      std::lock_guard<std::mutex> lock(failureLock);
+      if (!failed.exchange(true)) {
+        reason = why;
+        failedKind = kind;
+      }
+      return;
     }
-    placed.push_back(r.Name);
-    bool unpacked = UnpackMember(s, payloadStart, r, sink, reason);
-    bool closed = close(sink.File) == 0;
-    if (!unpacked || !closed) {
-      if (unpacked) reason = "cannot write " + r.Name;
-      RemovePlaced(placed);
-      return refuse(sink.WriteFailed || !closed ? ExtractFailure::FolderRefused : ExtractFailure::Damaged);
-    }
-  }
-  return true;
+  };
+  std::vector<Source> sources;
+  for (size_t w = 1; w < WorkerCount(records); ++w) sources.push_back(SameArchive(s));
+  std::vector<std::thread> workers;
+  for (Source& source : sources) workers.emplace_back(work, std::ref(source));
+  work(s);
+  for (std::thread& worker : workers) worker.join();
+  if (!failed) return true;
+  for (size_t i = 0; i < records.size(); ++i)
+    if (placed[i]) unlink(records[i].Name.c_str());
+  return refuse(failedKind);
 }
 
 }  // namespace

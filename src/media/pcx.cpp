@@ -4,7 +4,6 @@
 #include "media/media.h"
 #include "shell/shell.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -35,12 +34,21 @@ struct Decoder {
 // 320x200 must not write beyond the video memory.
 void WriteRun(Decoder& d, uint8_t* screen, uint8_t value, int count) {
     constexpr auto end = static_cast<size_t>(platform::PictureBytes);
-    if (d.Output < end) std::memset(screen + d.Output, value, std::min(static_cast<size_t>(count), end - d.Output));
+    uint8_t* out = screen + d.Output;
+    if (d.Output + static_cast<size_t>(count) <= end) {
+        // Runs are short: a plain loop beats a call for most of them.
+        for (int i = 0; i < count; ++i) out[i] = value;
+    } else if (d.Output < end) {
+        std::memset(out, value, end - d.Output);
+    }
     d.Output += static_cast<size_t>(count);
 }
 
-// Bytes below 192 are single pixels: they are copied as one stretch up to the next count
-// byte, which is most of the work for a picture with few runs.
+// True when none of eight bytes is a count byte (192 or more: its top two bits set).
+inline bool EightPixels(uint64_t bytes) { return (bytes & bytes << 1 & 0x8080808080808080ull) == 0; }
+
+// One test of the screen's end a run, not one a pixel; stretches of single pixels go eight at
+// a time.
 void DecodeBlock(Decoder& d, uint8_t* screen, const uint8_t* data, size_t length) {
     constexpr auto end = static_cast<size_t>(platform::PictureBytes);
     size_t i = 0;
@@ -49,16 +57,23 @@ void DecodeBlock(Decoder& d, uint8_t* screen, const uint8_t* data, size_t length
         d.Pending = false;
     }
     while (i < length) {
-        size_t literal = i;
-        while (literal < length && data[literal] < FirstCountByte) ++literal;
-        if (literal > i) {
-            size_t n = literal - i;
-            if (d.Output < end) std::memcpy(screen + d.Output, data + i, std::min(n, end - d.Output));
-            d.Output += n;
-            i = literal;
+        uint64_t eight = 0;
+        if (i + 8 <= length && d.Output + 8 <= end) {
+            std::memcpy(&eight, data + i, 8);
+            if (EightPixels(eight)) {
+                std::memcpy(screen + d.Output, &eight, 8);
+                i += 8;
+                d.Output += 8;
+                continue;
+            }
+        }
+        uint8_t b = data[i++];
+        if (b < FirstCountByte) {
+            if (d.Output < end) screen[d.Output] = b;
+            ++d.Output;
             continue;
         }
-        d.Count = data[i++] - FirstCountByte;
+        d.Count = b - FirstCountByte;
         if (i == length) {  // the value byte comes with the next read
             d.Pending = true;
             return;

@@ -1,17 +1,14 @@
 // DOS services: files by DOS name in the current directory (any case matches, created names in
 // upper case, DOS error numbers, only plain files, never through a link), drive and free space,
-// the folder lock, the environment, the command interpreter (the machine's own: it runs a
-// program of the folder through RunDosProgram) and the printer LPT1. Called by every subsystem
-// that touches files.
+// the folder lock, the command interpreter (the machine's own: it runs a program of the folder
+// through RunDosProgram) and the printer LPT1. Called by every subsystem that touches files.
 #include "platform/pc.h"
 
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>

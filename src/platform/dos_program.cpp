@@ -70,9 +70,9 @@ int CopyIntoMemory(const std::string& path, const std::string& name, std::string
 
 // The child's side, up to the program's start: the program runs to its end even when the
 // terminal is closed or interrupted (the viewer takes that end once it is back), its output
-// goes where the command said, its error output to the viewer.
-[[noreturn]] void StartChild(int memory, const std::vector<std::string>& args, bool discardOutput, int errorPipe,
-                             int startPipe) {
+// goes where the command said, its error output to the viewer. Only calls that are safe
+// between fork and exec are made here: everything else was prepared before the fork.
+[[noreturn]] void StartChild(int memory, char* const* argv, int output, int errorPipe, int startPipe) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -81,14 +81,8 @@ int CopyIntoMemory(const std::string& path, const std::string& name, std::string
     signal(SIGTERM, SIG_DFL);
     signal(SIGPIPE, SIG_DFL);
     dup2(errorPipe, 2);
-    if (discardOutput) {
-        int nul = open("/dev/null", O_WRONLY);
-        if (nul >= 0) dup2(nul, 1);
-    }
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    fexecve(memory, argv.data(), environ);
+    if (output >= 0) dup2(output, 1);
+    fexecve(memory, argv, environ);
     // Not started: the reason goes back through the start pipe, which a started program closes.
     int error = errno;
     ssize_t ignored = write(startPipe, &error, sizeof error);
@@ -117,9 +111,14 @@ int RunDosProgram(const std::string& path, const std::vector<std::string>& args,
         errors = "no pipe for the program's start";
         return -1;
     }
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    int output = discardOutput ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
     std::fflush(stdout);
     pid_t pid = fork();
-    if (pid == 0) StartChild(memory, args, discardOutput, errorPipe[1], startPipe[1]);
+    if (pid == 0) StartChild(memory, argv.data(), output, errorPipe[1], startPipe[1]);
+    if (output >= 0) close(output);
     close(memory);
     close(errorPipe[1]);
     close(startPipe[1]);
@@ -152,7 +151,7 @@ int RunDosProgram(const std::string& path, const std::vector<std::string>& args,
         // cannot have, or a loader the machine lacks.
         bool notProgram = startError == ENOEXEC || startError == ENOENT;
         errors = notProgram ? std::string("the file is not a program this machine can run")
-                                       : std::string("the program cannot be started: ") + std::strerror(startError);
+                            : std::string("the program cannot be started: ") + std::strerror(startError);
         return -1;
     }
     if (WIFSIGNALED(status)) {

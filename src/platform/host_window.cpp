@@ -27,6 +27,7 @@ std::chrono::steady_clock::time_point Start;
 uint64_t NextFrame = 0;         // the next 70 Hz frame at which a changed screen is shown
 uint64_t PaceClock = 0;         // where drawing would be on a 386 with EGA
 uint64_t HeldSince = UINT64_MAX; // since when a refresh holds back a changed screen
+uint64_t LastPump = 0;          // when SDL last asked the X server for events
 bool LayoutChanged = true;
 bool Fullscreen = false;
 // The event by which the audio callback wakes the main loop, and whether one is on its way.
@@ -108,15 +109,17 @@ namespace {
 // Whether what the user sees differs from what was presented: screen memory or the pointer.
 bool NeedsPresent() { return LayoutChanged || FrameChanged(Shown); }
 
-// At a frame of the 70 Hz clock, show a changed screen; a picture whose palette was just
-// loaded at once.
+// Shows a changed screen at most once a frame of the 70 Hz clock: at once when no frame was
+// shown since the last frame began, else when the next one begins; a picture whose palette was
+// just loaded at once.
 void PresentIfDue() {
     uint64_t now = Micros();
     State& s = Pc();
     if (now < NextFrame && !s.ShowAtOnce) return;
     s.ShowAtOnce = false;
+    if (!NeedsPresent()) return;
     NextFrame = now - now % FrameMicroseconds + FrameMicroseconds;
-    if (NeedsPresent()) Present();
+    Present();
 }
 
 // The keys the PC has that SDL names; false for a key the PC does not know.
@@ -163,7 +166,9 @@ void Handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN: {
             SDL_Keycode key = e.key.keysym.sym;
-            SDL_Keymod mod = SDL_GetModState();
+            // The modifiers as they were with this key: events wait while the program is busy,
+            // and by the time a Ctrl+F5 is taken the Ctrl may long be up.
+            auto mod = static_cast<SDL_Keymod>(e.key.keysym.mod);
             if (key == SDLK_RETURN && (mod & KMOD_ALT)) {
                 Fullscreen = !Fullscreen;
                 SDL_SetWindowFullscreen(Window, Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -198,8 +203,8 @@ void Handle(const SDL_Event& e) {
 }
 
 // Audio: one device for the whole session, opened at the first tune; the renderer's frames at
-// its own rate, resampled by SDL to the device. After each period the callback wakes the main
-// loop, whose wait then sees the new levels and song position.
+// its own rate, resampled by SDL to the device. The callback wakes the main loop, whose wait
+// then sees the new levels and song position.
 bool AudioTried = false;
 SDL_AudioDeviceID AudioDevice = 0;
 SDL_AudioStream* AudioStream = nullptr;
@@ -215,7 +220,10 @@ void AudioCallback(void*, Uint8* out, int length) {
             if (SDL_AudioStreamPut(AudioStream, chunk, sizeof chunk) != 0) break;
         }
         got = std::max(SDL_AudioStreamGet(AudioStream, out, length), 0);
-        if (AudioWakeEvent != 0 && !AudioWakePending.exchange(true)) {
+        static Uint64 lastWake = 0;
+        Uint64 now = SDL_GetTicks64();
+        if (AudioWakeEvent != 0 && now - lastWake >= AudioTurnMicroseconds / 1000 && !AudioWakePending.exchange(true)) {
+            lastWake = now;
             SDL_Event wake{};
             wake.type = AudioWakeEvent;
             SDL_PushEvent(&wake);
@@ -245,9 +253,23 @@ void OpenAudioDevice() {
     if (saved >= 0) close(saved);
     if (AudioDevice == 0) {
         std::fprintf(stderr, "No sound output (%s): the music plays silently.\n", SDL_GetError());
+        // SDL would otherwise keep a thread looking for devices ten times a second.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     DeviceFormat = have;
+}
+
+// Handles the events SDL holds. Asking the X server for new ones costs system calls, and a
+// polling loop asks several times a pass: it is asked at most once a millisecond.
+void TakeEvents() {
+    uint64_t now = Micros();
+    if (now - LastPump >= 1000) {
+        SDL_PumpEvents();
+        LastPump = now;
+    }
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
 }
 
 // Waits for host events until a time. SDL's wait goes on through signals, so a long one is cut
@@ -255,12 +277,13 @@ void OpenAudioDevice() {
 void WaitForEvents(uint64_t until) {
     constexpr uint64_t LongestWait = 250000;
     uint64_t now = Micros();
-    uint64_t wait = until > now ? std::min(until - now, LongestWait) : 0;
+    if (until <= now) return TakeEvents();
+    uint64_t wait = std::min(until - now, LongestWait);
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, std::max(static_cast<int>((wait + 999) / 1000), 1))) {
-        Handle(e);
-        while (SDL_PollEvent(&e)) Handle(e);
-    }
+    bool got = SDL_WaitEventTimeout(&e, static_cast<int>((wait + 999) / 1000)) != 0;
+    LastPump = Micros();
+    if (got) Handle(e);
+    TakeEvents();
 }
 
 // Without X11 or Wayland (an SSH session, a text console) SDL falls back to its offscreen
@@ -307,8 +330,7 @@ bool Open() {
 }
 
 void TakeInput() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e);
+    TakeEvents();
     PresentIfDue();
     RenderAudioUntil(Micros());
 }
@@ -330,8 +352,7 @@ uint64_t Now() { return Micros(); }
 // progress) is shown once it has stood for a frame: the start-up line that the title picture
 // replaces a moment later is never scaled and sent.
 void Refresh() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e);
+    TakeEvents();
     uint64_t now = Micros();
     if (!NeedsPresent()) {
         HeldSince = UINT64_MAX;

@@ -121,11 +121,6 @@ uint64_t AudioStartMicros = 0;
 uint64_t RenderedUntil = 0;        // the time the main loop last rendered up to
 bool AudioInSdl = false;
 
-// Audio rendered in the main loop (headless, or a window without sound output) comes in turns
-// of about this many microseconds while the program waits, so a still screen with music wakes
-// 25 times a second, not at every frame.
-constexpr uint64_t AudioTurnMicroseconds = 40000;
-
 void RenderFrames(uint64_t frames) {
     int16_t buffer[2 * 512];
     while (frames > 0) {

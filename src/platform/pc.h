@@ -185,7 +185,9 @@ struct Scaler {
     std::vector<int> FirstColumn, LastColumn;   // per source column: the picture columns reading it
     std::vector<int> FirstRow, LastRow;         // the same for rows
     std::vector<uint32_t> LineA, LineB;         // source rows scaled across, reused row to row
-    std::vector<uint32_t> RowColours;           // the colours of the source row being scaled
+    std::vector<int> LastInside;                // per source column: the last picture column reading no further
+    std::vector<uint32_t> Second;               // the second colour of each picture column of a row
+    std::vector<uint16_t> ByteWeights;          // each column's weight, once for each byte of its pixel
 };
 // Lays the picture out at 4:3 (square pixels for ScaleKind::Square) in the middle of the
 // surface, with black bars left to the caller.
@@ -240,5 +242,8 @@ int RunDosProgram(const std::string& path, const std::vector<std::string>& args,
 // real time) up to a time; when it next wants a turn (UINT64_MAX: none, the device pulls it).
 void RenderAudioUntil(uint64_t microseconds);
 uint64_t AudioDueAt();
+// While the program waits, music wakes it in turns of this length (the main loop's rendering,
+// the audio device's wake-ups): the meters move 25 times a second, not at every frame.
+constexpr uint64_t AudioTurnMicroseconds = 40000;
 
 }  // namespace platform::pc

@@ -1,7 +1,8 @@
 // The window host's scaler: a frame's colour indices into 32-bit 0xRRGGBB surface pixels at
-// 4:3, sharp (a whole-number nearest prescale, then linear), nearest or linear. Each source
-// row a rectangle touches is scaled across once into a cached line; window rows are then
-// copies of a line or blends of two, so a whole frame costs little more than writing it.
+// 4:3, sharp (a whole-number nearest prescale, then linear), nearest or linear. Each distinct
+// source row a rectangle touches is scaled across once into a cached line (by its runs of one
+// colour, or by gathering and mixing where it has few); window rows are then copies of a line
+// or blends of two, so a whole frame costs little more than writing it.
 // Called by the window host's present and by its benchmark.
 #include "platform/pc.h"
 
@@ -68,26 +69,68 @@ bool Readers(const std::vector<int>& first, const std::vector<int>& last, int lo
     return from >= 0;
 }
 
-// a and b mixed with weight w (0 to 256) of b, per 8-bit channel; without branches, so the
-// row loops vectorise. Weight 0, and a equal to b, give a exactly.
+// a and b mixed with weight w (0 to 256) of b, per 8-bit channel.
 inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
     uint32_t rb = ((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8;
     uint32_t g = ((a & 0x00FF00) * (256 - w) + (b & 0x00FF00) * w) >> 8;
     return (rb & 0xFF00FF) | (g & 0x00FF00);
 }
 
-// Source row `row` scaled across into `line`, for window columns from `from` on: the row's
-// colours looked up once, then each window pixel a copy or a mix of two of them.
-void ScaleLine(Scaler& scaler, const Frame& frame, int row, int from, int count, uint32_t* line) {
-    const ScaleTap* taps = &scaler.Columns[static_cast<size_t>(from)];
-    int first = taps[0].A, last = taps[count - 1].B;
-    const uint8_t* pixels = &frame.Pixels[static_cast<size_t>(row * frame.Width)];
-    uint32_t* colours = scaler.RowColours.data();
-    for (int x = first; x <= last; ++x) colours[x] = frame.Colours[pixels[x]];
-    for (int i = 0; i < count; ++i) {
+// Mixes byte by byte: each 8-bit channel of a pixel (and its top byte, 0 in every colour) as
+// a * (256 - w) + b * w over 256, w the weight of b from 0 to 256, which is Mix exactly. Weight
+// 0, and a equal to b, give a; in 16-bit lanes the loop vectorises well.
+void MixBytes(uint8_t* out, const uint8_t* a, const uint8_t* b, const uint16_t* weights, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out[i] = static_cast<uint8_t>((a[i] * (256 - weights[i]) + b[i] * weights[i]) >> 8);
+}
+
+// A row of long runs (the screens' panels and text): every window pixel that reads only one
+// run takes its colour, written as a stretch; only window pixels across a change are mixed.
+void ScaleRuns(const Scaler& scaler, const Frame& frame, const uint8_t* pixels, int from, int count, uint32_t* line) {
+    const ScaleTap* taps = scaler.Columns.data();
+    const int end = from + count;
+    const int last = taps[end - 1].B;
+    for (int i = from; i < end;) {
         const ScaleTap& t = taps[i];
-        uint32_t a = colours[t.A], b = colours[t.B];
-        line[i] = t.Weight == 0 || a == b ? a : Mix(a, b, static_cast<uint32_t>(t.Weight));
+        uint8_t a = pixels[t.A];
+        if (pixels[t.B] != a) {
+            line[i - from] = Mix(frame.Colours[a], frame.Colours[pixels[t.B]], static_cast<uint32_t>(t.Weight));
+            ++i;
+            continue;
+        }
+        int runEnd = t.B;
+        while (runEnd < last && pixels[runEnd + 1] == a) ++runEnd;
+        int stop = std::min(end, scaler.LastInside[static_cast<size_t>(runEnd)] + 1);
+        std::fill(line + (i - from), line + (stop - from), frame.Colours[a]);
+        i = stop;
+    }
+}
+
+// A row of short runs (a picture): each window pixel's two colours gathered, then all mixed
+// at once in a loop that vectorises.
+void ScaleMixed(Scaler& scaler, const Frame& frame, const uint8_t* pixels, int from, int count, uint32_t* line) {
+    const ScaleTap* taps = &scaler.Columns[static_cast<size_t>(from)];
+    uint32_t* second = scaler.Second.data();
+    for (int i = 0; i < count; ++i) {
+        line[i] = frame.Colours[pixels[taps[i].A]];
+        second[i] = frame.Colours[pixels[taps[i].B]];
+    }
+    MixBytes(reinterpret_cast<uint8_t*>(line), reinterpret_cast<const uint8_t*>(line),
+             reinterpret_cast<const uint8_t*>(second), &scaler.ByteWeights[static_cast<size_t>(from) * 4], count * 4);
+}
+
+// Source row `row` scaled across into `line`, for window columns from `from` on, the way that
+// suits it: by runs where its colour changes at fewer than one pixel in four.
+void ScaleLine(Scaler& scaler, const Frame& frame, int row, int from, int count, uint32_t* line) {
+    const uint8_t* pixels = &frame.Pixels[static_cast<size_t>(row * frame.Width)];
+    int first = scaler.Columns[static_cast<size_t>(from)].A;
+    int last = scaler.Columns[static_cast<size_t>(from + count - 1)].B;
+    int changes = 0;
+    for (int x = first; x < last; ++x) changes += pixels[x] != pixels[x + 1];
+    if (changes * 4 < last - first + 1) {
+        ScaleRuns(scaler, frame, pixels, from, count, line);
+    } else {
+        ScaleMixed(scaler, frame, pixels, from, count, line);
     }
 }
 
@@ -101,9 +144,13 @@ bool SameRow(const Scaler& scaler, const Frame& frame, int a, int b, int from, i
                        static_cast<size_t>(last - first + 1)) == 0;
 }
 
+// Two scaled lines mixed into a window row, as MixBytes with one weight for the whole row.
 void MixLines(uint32_t* out, const uint32_t* a, const uint32_t* b, int weight, int count) {
     auto w = static_cast<uint32_t>(weight);
-    for (int i = 0; i < count; ++i) out[i] = Mix(a[i], b[i], w);
+    auto* o = reinterpret_cast<uint8_t*>(out);
+    const auto* x = reinterpret_cast<const uint8_t*>(a);
+    const auto* y = reinterpret_cast<const uint8_t*>(b);
+    for (int i = 0; i < count * 4; ++i) o[i] = static_cast<uint8_t>((x[i] * (256 - w) + y[i] * w) >> 8);
 }
 
 }  // namespace
@@ -124,7 +171,14 @@ void LayOutScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int surface
     MakeReaders(scaler.Rows, sourceHeight, scaler.FirstRow, scaler.LastRow);
     scaler.LineA.assign(static_cast<size_t>(std::max(pw, 0)), 0);
     scaler.LineB.assign(static_cast<size_t>(std::max(pw, 0)), 0);
-    scaler.RowColours.assign(static_cast<size_t>(sourceWidth), 0);
+    scaler.Second.assign(static_cast<size_t>(std::max(pw, 0)), 0);
+    scaler.ByteWeights.clear();
+    for (const ScaleTap& t : scaler.Columns) scaler.ByteWeights.insert(scaler.ByteWeights.end(), 4, static_cast<uint16_t>(t.Weight));
+    // For each source column, the last window column whose taps lie at or before it.
+    scaler.LastInside.assign(static_cast<size_t>(sourceWidth), -1);
+    for (int i = 0; i < pw; ++i) scaler.LastInside[static_cast<size_t>(scaler.Columns[static_cast<size_t>(i)].B)] = i;
+    for (int x = 1; x < sourceWidth; ++x)
+        scaler.LastInside[static_cast<size_t>(x)] = std::max(scaler.LastInside[static_cast<size_t>(x)], scaler.LastInside[static_cast<size_t>(x - 1)]);
 }
 
 PictureRect ScaleRect(Scaler& scaler, const Frame& frame, const ScreenRect& rect, uint32_t* pixels, int pitch) {

@@ -87,7 +87,9 @@ void WaitForInput(int mode, bool wipe, int16_t& x, int16_t& y, uint8_t& key) {
     for (;;) {
         DrawLevelMeters();
         if (!mouse && platform::KeyPressed()) {
-            key = platform::ReadKey();
+            // A prompt takes any key whole; a wait without one hands an arrow's scan code to
+            // the next wait, where its caller reads it.
+            key = mode == 1 || mode == 2 ? ReadWholeKey() : platform::ReadKey();
             break;
         }
         if (mouse || MousePresent()) {

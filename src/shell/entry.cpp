@@ -16,8 +16,10 @@ void StopWithFileError(int error) {
     platform::EndProcess(error);
 }
 
-// With the heap used up the message must not need the heap: a fixed text.
+// With the heap used up the message is a fixed text. Writing it on the console takes a little
+// heap; should even that fail, the allocation throws instead of coming back here for ever.
 void StopOutOfMemory() {
+    std::set_new_handler(nullptr);
     platform::WriteErrorOnConsole("Runtime error 203");
     platform::EndProcess(platform::dos::OutOfMemory);
 }

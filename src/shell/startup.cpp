@@ -51,8 +51,8 @@ void CheckFreeSpace() {
     StopStartup();
 }
 
-// The start refused before anything in the folder is touched: the folder's state is not what
-// the viewer needs. Exit code 2, as for the other faults of the folder.
+// A start refused because the folder is not as the viewer needs it (its archive missing, in
+// use by another viewer, or not unpacked): the plain lines, then exit code 2.
 [[noreturn]] void RefuseFolder(std::initializer_list<std::string_view> lines) {
     for (std::string_view line : lines) ConsoleWriteLine(line);
     EndProcess(2);
@@ -91,8 +91,9 @@ void UnpackContent() {
     constexpr std::string_view Own = "maga: ";
     if (reason.compare(0, Own.size(), Own) == 0) reason.erase(0, Own.size());
     if (reason.empty()) reason = "the extractor ended with exit code " + std::to_string(status);
+    if (reason.back() != '.') reason += '.';
     ConsoleTextColour(LightGrey);
-    RefuseFolder({"The magazine's archive \"mag.30\" could not be unpacked:", reason + "."});
+    RefuseFolder({"The magazine's archive \"mag.30\" could not be unpacked:", reason});
 }
 
 // A DSP reset pulse on base+6; four reads of the port give the card its few microseconds.

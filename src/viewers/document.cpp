@@ -6,24 +6,6 @@
 
 namespace viewers {
 
-namespace {
-
-constexpr uint8_t EndOfText = 26;
-constexpr uint8_t CarriageReturn = 13;
-
-// True when a byte is there to look at; refills the buffer as needed.
-bool Fill(TextFile& file) {
-    if (file.Position < file.Filled) return true;
-    if (file.Handle == platform::NoFile) return false;
-    size_t got = 0;
-    shell::CheckFile(platform::ReadFile(file.Handle, file.Buffer.data(), file.Buffer.size(), got));
-    file.Position = 0;
-    file.Filled = got;
-    return got > 0;
-}
-
-}  // namespace
-
 void OpenText(TextFile& file, std::string_view name) {
     if (file.Handle != platform::NoFile) CloseText(file);
     shell::CheckFile(platform::OpenFile(name, file.Handle));
@@ -40,24 +22,17 @@ void CloseText(TextFile& file) {
     shell::CheckFile(platform::CloseFile(handle));
 }
 
-// A byte 26 ends the text as the physical end does: it is returned and never moved past.
-uint8_t ReadDocChar(TextFile& file) {
-    if (!Fill(file) || file.Buffer[file.Position] == EndOfText) return EndOfText;
-    return file.Buffer[file.Position++];
-}
-
-bool AtDocEnd(TextFile& file) {
-    return !Fill(file) || file.Buffer[file.Position] == EndOfText;
-}
-
-bool AtDocLineEnd(TextFile& file) {
-    return AtDocEnd(file) || file.Buffer[file.Position] == CarriageReturn;
+bool RefillText(TextFile& file) {
+    if (file.Position < file.Filled) return true;
+    if (file.Handle == platform::NoFile) return false;
+    size_t got = 0;
+    shell::CheckFile(platform::ReadFile(file.Handle, file.Buffer.data(), file.Buffer.size(), got));
+    file.Position = 0;
+    file.Filled = got;
+    return got > 0;
 }
 
 void OpenDocFile(std::string_view name) { OpenText(DocFile, name); }
 void CloseDocFile() { CloseText(DocFile); }
-uint8_t ReadDocChar() { return ReadDocChar(DocFile); }
-bool AtDocEnd() { return AtDocEnd(DocFile); }
-bool AtDocLineEnd() { return AtDocLineEnd(DocFile); }
 
 }  // namespace viewers

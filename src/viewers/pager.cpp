@@ -59,17 +59,14 @@ void DrawPageText(int firstLine, int lastLine) {
     }
 }
 
-namespace {
-
-bool ShowsText(std::string_view line) { return line.find_first_not_of(' ') != std::string_view::npos; }
-
-}  // namespace
-
 // Page 1 holds lines up to 22 and page n lines 23(n - 1) to 23n - 1, so line n is on page
 // n / 23 + 1. Pages after the last line with text would show nothing: they are not counted.
 int ReachablePages() {
+    auto showsText = [](std::string_view line) {
+        return line.find_first_not_of(' ') != std::string_view::npos;
+    };
     int last = LineCount < MaxPageLines ? LineCount : MaxPageLines;
-    while (last >= 1 && !ShowsText(PageLines[static_cast<size_t>(last)])) --last;
+    while (last >= 1 && !showsText(PageLines[static_cast<size_t>(last)])) --last;
     return last / 23 + 1;
 }
 

@@ -28,17 +28,40 @@ struct TextFile {
 // Opening or reading failures stop the program with the run-time error.
 void OpenText(TextFile& file, std::string_view name);
 void CloseText(TextFile& file);
-uint8_t ReadDocChar(TextFile& file);     // 26 (without moving) when no byte is left
-bool AtDocEnd(TextFile& file);           // no byte left, or the next is 26
-bool AtDocLineEnd(TextFile& file);       // AtDocEnd, or the next is a CR
+// Reads the next bufferful once the buffer is used up; false when no byte is left.
+bool RefillText(TextFile& file);
+
+// The reading primitives run once a byte over whole documents, so they are inline: they look
+// at the buffer and call RefillText only when it is used up.
+constexpr uint8_t EndOfText = 26;
+constexpr uint8_t CarriageReturn = 13;
+
+// True when a byte is there to look at.
+inline bool HasDocByte(TextFile& file) { return file.Position < file.Filled || RefillText(file); }
+
+// 26 (without moving) when no byte is left: a byte 26 ends the text as the physical end does.
+inline uint8_t ReadDocChar(TextFile& file) {
+    if (!HasDocByte(file) || file.Buffer[file.Position] == EndOfText) return EndOfText;
+    return file.Buffer[file.Position++];
+}
+
+// No byte left, or the next is 26.
+inline bool AtDocEnd(TextFile& file) {
+    return !HasDocByte(file) || file.Buffer[file.Position] == EndOfText;
+}
+
+// AtDocEnd, or the next is a CR.
+inline bool AtDocLineEnd(TextFile& file) {
+    return AtDocEnd(file) || file.Buffer[file.Position] == CarriageReturn;
+}
 
 // The one document file of the viewers and the primitives on it.
 inline TextFile DocFile;
 void OpenDocFile(std::string_view name);  // (re)opens DocFile at its first byte
 void CloseDocFile();
-uint8_t ReadDocChar();
-bool AtDocEnd();
-bool AtDocLineEnd();
+inline uint8_t ReadDocChar() { return ReadDocChar(DocFile); }
+inline bool AtDocEnd() { return AtDocEnd(DocFile); }
+inline bool AtDocLineEnd() { return AtDocLineEnd(DocFile); }
 
 // The bytes every viewer keeps: 32 to 122 and 169 to 223.
 constexpr bool DocCharSet(uint8_t c) { return (c >= 32 && c <= 122) || (c >= 169 && c <= 223); }

@@ -38,12 +38,14 @@ std::vector<uint32_t> Reference(const Scaler& scaler, const Frame& frame, int wi
     return out;
 }
 
-// A picture of flat areas and edges, as the screens are, with some noise.
+// Rows of runs and edges, as the screens have, and every third row with noise, as pictures
+// have: the scaler takes either kind of row its own way.
 void Paint(Frame& frame, std::mt19937& random, int x1, int y1, int x2, int y2) {
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
-            frame.Pixels[static_cast<size_t>(y * frame.Width + x)] =
-                random() % 4 == 0 ? static_cast<uint8_t>(random()) : static_cast<uint8_t>((x / 7 + y / 5) % 256);
+            frame.Pixels[static_cast<size_t>(y * frame.Width + x)] = y % 3 == 0 && random() % 2 == 0
+                                                                         ? static_cast<uint8_t>(random())
+                                                                         : static_cast<uint8_t>((x / 7 + y / 5) % 256);
 }
 
 struct Layout {

@@ -145,6 +145,22 @@ TEST(WaitForInput, ArrowKeyEndsTwoWaitsWithZeroThenItsScanCode) {
   }
 }
 
+// The continue and advance prompts take an arrow whole: the next wait reads the key after it,
+// not the arrow's scan code (which the menu would take for a letter).
+TEST(WaitForInput, APromptTakesAnArrowWhole) {
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    StartHeadless(MouseKind::Present);
+    platform::LoadInputScript("ext 80\nwait 1\nkey z\n");
+    int16_t x = 0, y = 0;
+    uint8_t key = 1;
+    screen::WaitForInput(mode, false, x, y, key);
+    EXPECT_EQ(key, 0);
+    screen::WaitForInput(0, false, x, y, key);
+    EXPECT_EQ(key, 'z');
+  }
+}
+
 TEST(WaitForInput, HidesThePointerAgainWhenItEnds) {
   for (bool mouseInUse : {true, false}) {
     StartHeadless(MouseKind::Present);

@@ -1,7 +1,9 @@
 // The real window under Xvfb, driven as a user would with xdotool: the window opens at 4:3,
 // clicks land on the right pixels of the 640x350 screen, Ctrl+F5 saves the screen as a PNG with
 // its pixel aspect, and SIGTERM ends the viewer with its content cleaned up. Skipped where Xvfb
-// or xdotool is not installed.
+// or xdotool is not installed. Every wait is for something the X server or the viewer does (the
+// display ready, the window mapped, a screenshot written, the process ended), never for a time,
+// so a loaded machine makes the test slower, not failed; ctest's timeout guards against a hang.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -38,6 +40,13 @@ std::string Output(const std::string& command) {
     return out;
 }
 
+// A PNG file is complete once its last chunk, IEND, is written.
+bool PngComplete(const fs::path& path) {
+    static const std::string End("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    std::string bytes = session::ReadFileText(path);
+    return bytes.size() > End.size() && bytes.compare(bytes.size() - End.size(), End.size(), End) == 0;
+}
+
 pid_t Start(const std::vector<std::string>& argv, const fs::path& folder, const std::vector<std::pair<std::string, std::string>>& env) {
     pid_t pid = fork();
     if (pid == 0) {
@@ -62,16 +71,19 @@ protected:
         fs::remove_all(Folder);
         fs::create_directories(Folder);
         ASSERT_TRUE(session::InstallArchive(Folder)) << "mag.30 is not built";
-        // A display of our own: the first number no other X server holds.
-        int number = 100;
-        while (number < 200 && (fs::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
-                                fs::exists("/tmp/.X11-unix/X" + std::to_string(number))))
-            ++number;
-        Display = ":" + std::to_string(number);
-        Xvfb = Start({"Xvfb", Display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, Folder, {});
-        fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        ASSERT_TRUE(WaitFor([&] { return fs::exists(socket) && waitpid(Xvfb, nullptr, WNOHANG) == 0; }))
-            << "Xvfb did not start on " << Display;
+        // A display of our own: Xvfb takes a free number itself and names it once it accepts
+        // clients, so tests running side by side never share one.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        Xvfb = Start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                     Folder, {});
+        close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        close(ready[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        Display = ":" + number;
     }
     void TearDown() override {
         if (Viewer > 0) {
@@ -86,14 +98,17 @@ protected:
         fs::remove_all(Folder, ignored);
     }
 
+    // Polls until `test` holds, for as long as the viewer runs; false when it ended first.
     template <typename Test>
-    static bool WaitFor(Test test, int seconds = 30) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
+    bool WhileViewerRuns(Test test) {
+        for (;;) {
             if (test()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (waitpid(Viewer, nullptr, WNOHANG) == Viewer) {
+                Viewer = -1;
+                return test();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return false;
     }
 
     std::string Xdotool(const std::string& arguments) {
@@ -108,19 +123,18 @@ protected:
             return n;
         };
         int before = count();
-        Xdotool("key --window " + Id + " ctrl+F5");
+        Xdotool("key ctrl+F5");
         char name[32];
         std::snprintf(name, sizeof name, "GLIMQ%03d.PNG", before + 1);
         LastShot = Folder / name;
-        Screen shot;
-        WaitFor([&] { return count() > before && !(shot = testmachine::LoadShot(LastShot)).empty(); }, 10);
-        return shot;
+        // Empty when the screen is not the 640x350 one (the title picture is 320x200).
+        return WhileViewerRuns([&] { return PngComplete(LastShot); }) ? testmachine::LoadShot(LastShot) : Screen();
     }
 
     // Waits until the screen shows what `test` looks for.
     template <typename Test>
     bool ScreenShows(Test test) {
-        return WaitFor([&] {
+        return WhileViewerRuns([&] {
             Screen s = Screenshot();
             return !s.empty() && test(s);
         });
@@ -146,8 +160,13 @@ TEST_F(Window, OpensAtFourToThreeMapsClicksAndEndsOnSigterm) {
     Viewer = Start({GLIMMER_BINARY, "skip"}, Folder,
                    {{"DISPLAY", Display}, {"GLIMMER_VIDEO", "window"}, {"GLIMMER_AUDIO", "null"},
                     {"GLIMMER_CPU", "386-cr0-fixed"}});   // no pause on the title picture
-    ASSERT_TRUE(WaitFor([&] { return !(Id = Xdotool("search --name \"Glimmerquays 30\"")).empty(); }));
+    ASSERT_TRUE(WhileViewerRuns([&] { return !(Id = Xdotool("search --onlyvisible --name \"Glimmerquays 30\"")).empty(); }))
+        << "the window was never mapped";
     Id = Id.substr(0, Id.find('\n'));
+    // Keys go to the focused window through the X server's own input (XTEST): SDL checks its
+    // modifiers against the server's keyboard when it gains focus, and a Ctrl sent to the
+    // window alone would not be down there.
+    Xdotool("windowfocus --sync " + Id);
     std::string geometry = Xdotool("getwindowgeometry --shell " + Id);
     std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &Width);
     std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &Height);
@@ -171,8 +190,7 @@ TEST_F(Window, OpensAtFourToThreeMapsClicksAndEndsOnSigterm) {
 
     kill(Viewer, SIGTERM);
     int status = 0;
-    ASSERT_TRUE(WaitFor([&] { return waitpid(Viewer, &status, WNOHANG) == Viewer; }, 20))
-        << "the viewer did not end on SIGTERM";
+    ASSERT_EQ(waitpid(Viewer, &status, 0), Viewer);
     Viewer = -1;
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
