@@ -515,13 +515,6 @@ bool ReadArchive(const uint8_t* bytes, size_t size, std::vector<PackedFile>& fil
   return true;
 }
 
-bool ExtractArchive(const uint8_t* bytes, size_t size, std::string& reason, ExtractFailure* failure) {
-  Source s;
-  s.Memory = bytes;
-  s.Size = size;
-  return Extract(s, reason, failure);
-}
-
 bool ExtractArchiveFile(int fd, std::string& reason, ExtractFailure* failure) {
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -67,16 +67,13 @@ bool ReadArchive(const uint8_t* bytes, size_t size, std::vector<PackedFile>& fil
 // Why an unpacking was refused: the archive itself, or the folder it unpacks into.
 enum class ExtractFailure { None, Damaged, FolderRefused };
 
-// Unpacks the archive at the end of the bytes into the current folder, all or nothing: the
+// Unpacks the archive at the end of the open file into the current folder, all or nothing: the
 // whole archive is checked, and every member's place in the folder (a folder or other non-file
 // in the way refuses the unpacking), before the first file is written; a write that fails
 // takes back the files already written. A file of the same DOS name in another case is
-// replaced. False with a reason (and, when asked, the kind of failure) when nothing was
-// unpacked. No output and no process-level effects: the caller reports.
-bool ExtractArchive(const uint8_t* bytes, size_t size, std::string& reason,
-                    ExtractFailure* failure = nullptr);
-// The same for an archive in an open file, read piece by piece: the memory used stays small
-// and fixed whatever the archive's size.
+// replaced. The file is read piece by piece: the memory used stays small and fixed whatever
+// the archive's size. False with a reason (and, when asked, the kind of failure) when nothing
+// was unpacked. No output and no process-level effects: the caller reports.
 bool ExtractArchiveFile(int fd, std::string& reason, ExtractFailure* failure = nullptr);
 
 }  // namespace archive
