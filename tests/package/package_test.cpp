@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <regex>
 
 #include "headless_machine.h"
 
@@ -106,6 +107,14 @@ TEST_F(Package, HoldsTheViewerItsArchiveAndItsDesktopFiles) {
         EXPECT_EQ(PngSize(icon), std::make_pair(size, size)) << icon;
     }
     EXPECT_EQ(Shell("man -l " + Quoted(Root / "usr/share/man/man6/glimmerquays.6.gz") + " | head -1").Code, 0);
+    // The installed README's pictures are where its links point.
+    const fs::path doc = Root / "usr/share/doc/glimmerquays";
+    const std::string readme = ReadBytes(doc / "README.md");
+    const std::regex picture(R"(!\[[^\]]*\]\(([^)]+)\))");
+    int pictures = 0;
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), picture); it != std::sregex_iterator(); ++it, ++pictures)
+        EXPECT_TRUE(fs::is_regular_file(doc / (*it)[1].str())) << (*it)[1].str();
+    EXPECT_GT(pictures, 0);
 }
 
 TEST_F(Package, DesktopEntryAndMetainfoPassTheirValidators) {
