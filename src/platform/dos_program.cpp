@@ -155,8 +155,12 @@ int RunDosProgram(const std::string& path, const std::vector<std::string>& args,
         return -1;
     }
     if (WIFSIGNALED(status)) {
-        errors += "\nthe program was ended by signal " + std::to_string(WTERMSIG(status));
-        return 128 + WTERMSIG(status);
+        // A fault rather than somebody's signal: a program file cut short or damaged crashes so.
+        int signal = WTERMSIG(status);
+        bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGILL || signal == SIGFPE;
+        errors += fault ? std::string("\nthe program file is damaged: it crashed")
+                        : "\nthe program was ended by signal " + std::to_string(signal);
+        return 128 + signal;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

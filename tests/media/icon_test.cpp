@@ -85,7 +85,7 @@ TEST_F(Icons, NoTransparencyAndUnusualHeaderFieldsStillDraw) {
 TEST_F(Icons, OtherFilesDrawNothingAndLeaveNothingOpen) {
     struct Case {
         const char* What;
-        IconFields Spec;
+        IconFields Fields;
     };
     std::vector<Case> cases;
     auto with = [](auto change) {
@@ -103,7 +103,7 @@ TEST_F(Icons, OtherFilesDrawNothingAndLeaveNothingOpen) {
     cases.push_back({"empty", with([](IconFields& s) { s.Length = 0; })});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        Write("X.ICO", IconBytes(c.Spec));
+        Write("X.ICO", IconBytes(c.Fields));
         EXPECT_FALSE(media::IconFileValid("X.ICO"));
         // More tries than DOS has handles: a handle left open would make the last ones fail.
         for (int i = 0; i < 20; ++i) media::DrawIcon("X.ICO", 200, 200);

@@ -148,6 +148,12 @@ TEST_F(StartupRun, AFailedUnpackingStopsWithTheExtractorsReason) {
          WriteBytes(f / "mag.30", bytes);
        },
        "the archive is damaged (CRC); nothing was unpacked."},
+      {"cut short inside its program",
+       [](const fs::path& f) {
+         WriteTestArchive(f / "mag.30");
+         WriteBytes(f / "mag.30", ReadBytes(f / "mag.30").substr(0, 5000));
+       },
+       "the program file is damaged: it crashed."},
       {"a folder in a file's way",
        [](const fs::path& f) {
          WriteTestArchive(f / "mag.30");
