@@ -151,6 +151,33 @@ bool HostKeyOf(SDL_Keycode key, HostKey& out) {
 
 void MouseAt(int wx, int wy) { SDL_ShowCursor(MoveMouseInPicture(wx, wy, Scale.Picture) ? SDL_DISABLE : SDL_ENABLE); }
 
+// The window's own keys, which never reach the program: Alt+Enter toggles full screen, Ctrl+F5
+// saves a screenshot. The modifiers are taken as they were with the key: events wait while the
+// program is busy, and by the time a Ctrl+F5 is taken the Ctrl may long be up.
+bool TakeWindowKey(const SDL_KeyboardEvent& e) {
+    auto mod = static_cast<SDL_Keymod>(e.keysym.mod);
+    if (e.keysym.sym == SDLK_RETURN && (mod & KMOD_ALT)) {
+        Fullscreen = !Fullscreen;
+        SDL_SetWindowFullscreen(Window, Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        LayoutChanged = true;
+        return true;
+    }
+    if (e.keysym.sym == SDLK_F5 && (mod & KMOD_CTRL)) {
+        SaveScreenshot();
+        return true;
+    }
+    return false;
+}
+
+// A modifier pressed on its own, on the way to a combination.
+bool IsModifierKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT: case SDLK_LSHIFT:
+        case SDLK_RSHIFT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: return true;
+        default: return false;
+    }
+}
+
 void Handle(const SDL_Event& e) {
     if (e.type == AudioWakeEvent && AudioWakeEvent != 0) {
         AudioWakePending = false;
@@ -165,20 +192,9 @@ void Handle(const SDL_Event& e) {
             }
             break;
         case SDL_KEYDOWN: {
+            if (TakeWindowKey(e.key)) break;
             SDL_Keycode key = e.key.keysym.sym;
-            // The modifiers as they were with this key: events wait while the program is busy,
-            // and by the time a Ctrl+F5 is taken the Ctrl may long be up.
             auto mod = static_cast<SDL_Keymod>(e.key.keysym.mod);
-            if (key == SDLK_RETURN && (mod & KMOD_ALT)) {
-                Fullscreen = !Fullscreen;
-                SDL_SetWindowFullscreen(Window, Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                LayoutChanged = true;
-                break;
-            }
-            if (key == SDLK_F5 && (mod & KMOD_CTRL)) {
-                SaveScreenshot();
-                break;
-            }
             HostKey hostKey;
             if (HostKeyOf(key, hostKey)) {
                 PushHostKey(hostKey);
@@ -397,6 +413,11 @@ void LingerOnTextScreen() {
     while (std::chrono::steady_clock::now() < until && !SignalPending()) {
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, 100)) continue;
+        // The window's own keys still work here, and a modifier alone is no answer yet.
+        if (e.type == SDL_KEYDOWN && (IsModifierKey(e.key.keysym.sym) || TakeWindowKey(e.key))) {
+            if (LayoutChanged) Present();
+            continue;
+        }
         if (e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) break;
         if (e.type == SDL_WINDOWEVENT) {
             LayoutChanged = true;

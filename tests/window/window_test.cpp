@@ -200,4 +200,27 @@ TEST_F(Window, OpensAtFourToThreeMapsClicksAndEndsOnSigterm) {
     }
 }
 
+// A refused start ends on the text screen, and the window stays with its last words until the
+// user answers: a modifier pressed on the way to Ctrl+F5 is no answer, the screenshot key still
+// works there, and any other key closes the window.
+TEST_F(Window, TheLastTextScreenTakesItsScreenshotKeyAndClosesOnAnotherKey) {
+    Viewer = Start({GLIMMER_BINARY}, Folder,
+                   {{"DISPLAY", Display}, {"GLIMMER_VIDEO", "window"}, {"GLIMMER_AUDIO", "null"},
+                    {"GLIMMER_FREE_BYTES", "1"}});
+    ASSERT_TRUE(WhileViewerRuns([&] { return !(Id = Xdotool("search --onlyvisible --name \"press any key\"")).empty(); }))
+        << "the window did not wait on its last text screen";
+    Id = Id.substr(0, Id.find('\n'));
+    Xdotool("windowfocus --sync " + Id);
+    Xdotool("key Control_L");
+    Screenshot();   // waits for the file, or for the viewer's end
+    ASSERT_NE(Viewer, -1) << "a key on the way to Ctrl+F5 closed the window";
+    ASSERT_TRUE(PngComplete(LastShot));
+    Xdotool("key space");
+    int status = 0;
+    ASSERT_EQ(waitpid(Viewer, &status, 0), Viewer);
+    Viewer = -1;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
 }  // namespace
