@@ -36,6 +36,8 @@ EM_JS(void, WebPictureRect, (int* rect), {
     for (let i = 0; i < 4; ++i) HEAP32[(rect >> 2) + i] = r[i] | 0;
 });
 EM_JS(int, WebAudioWanted, (int rate), { return Module.host.audioWanted(rate); });
+// Microseconds of queued audio still to play; -1 while the page's audio does not run.
+EM_JS(int, WebAudioAhead, (), { return Module.host.audioAhead(); });
 EM_JS(void, WebAudioQueue, (const int16_t* frames, int count, int rate), {
     Module.host.audioQueue(HEAP16.subarray(frames >> 1, (frames >> 1) + count * 2), rate);
 });
@@ -124,6 +126,9 @@ void Present() {
 
 namespace {
 
+// Whether what the user sees differs from what was sent: screen memory or the pointer.
+bool NeedsPresent() { return LayoutChanged || FrameChanged(Shown); }
+
 // At a frame of the 70 Hz clock, show a changed screen; a picture whose palette was just
 // loaded at once.
 void PresentIfDue() {
@@ -132,7 +137,7 @@ void PresentIfDue() {
     if (now < NextFrame && !s.ShowAtOnce) return;
     s.ShowAtOnce = false;
     NextFrame = now - now % FrameMicroseconds + FrameMicroseconds;
-    if (LayoutChanged || FrameChanged(Shown)) Present();
+    if (NeedsPresent()) Present();
 }
 
 void Handle(const int* e) {
@@ -165,11 +170,24 @@ void TakeEvents() {
     while (WebNextEvent(e)) Handle(e);
 }
 
+// When the music next wants a turn: once the queued audio is down to a margin that rides over
+// a late timer, or (before the page's audio runs) every audio turn, to render and drop.
+uint64_t MusicDueAt() {
+    constexpr int Margin = 15000;
+    if (Renderer == nullptr) return UINT64_MAX;
+    const int ahead = WebAudioAhead();
+    if (ahead < 0) return AudioStartMicros + RenderedFrames * 1000000 / static_cast<uint64_t>(RendererRate) +
+                          AudioTurnMicroseconds;
+    return Micros() + static_cast<uint64_t>(std::max(0, ahead - Margin));
+}
+
 // Gives the browser the time up to `until` (at least one turn of its event loop), then takes
-// what the user did meanwhile.
+// what the user did meanwhile. A wait is not cut short by the user: it lasts at most an audio
+// turn, so a key or a click is seen within that.
 void YieldUntil(uint64_t until) {
     uint64_t now = Micros();
-    emscripten_sleep(static_cast<unsigned>(until > now ? (until - now + 999) / 1000 : 0));
+    uint64_t wait = until > now ? std::min(until - now, AudioTurnMicroseconds) : 0;
+    emscripten_sleep(static_cast<unsigned>((wait + 999) / 1000));
     LastYield = Micros();
     TakeEvents();
     PumpAudio();
@@ -188,9 +206,13 @@ void TakeInput() {
     PresentIfDue();
 }
 
+// Waits for the user, the music's next turn or, with a changed screen, the next frame: a menu
+// that waits with music wakes 25 to 30 times a second, not at every frame.
 void Idle() {
     PresentIfDue();
-    YieldUntil(NextFrame);
+    uint64_t until = MusicDueAt();
+    if (NeedsPresent()) until = std::min(until, NextFrame);
+    YieldUntil(until);
     PresentIfDue();
 }
 
