@@ -310,8 +310,7 @@ bool DrawsNowhere() {
     if (driver == nullptr) return true;
     const std::string name = driver;
     if (name != "offscreen" && name != "dummy") return false;
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    return asked == nullptr || *asked == 0;
+    return Environment("SDL_VIDEODRIVER").empty();
 }
 
 }  // namespace

@@ -148,6 +148,11 @@ uint64_t AudioDueAt() {
     return RenderedUntil + AudioTurnMicroseconds;
 }
 
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
 }  // namespace pc
 
 using namespace pc;
@@ -155,11 +160,6 @@ using namespace pc;
 // Settings ------------------------------------------------------------------------------------
 
 namespace {
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
 
 void Bad(std::string& error, const char* name, const std::string& value) {
     if (!error.empty()) error += "\n";
@@ -170,7 +170,7 @@ void Bad(std::string& error, const char* name, const std::string& value) {
 
 MachineSettings ReadMachineSettings(std::string& error) {
     MachineSettings m;
-    std::string v = Env("GLIMMER_VIDEO");
+    std::string v = pc::Environment("GLIMMER_VIDEO");
     if (v == "headless") {
         m.Video = VideoKind::Headless;
     } else if (v == "none") {
@@ -179,10 +179,10 @@ MachineSettings ReadMachineSettings(std::string& error) {
         Bad(error, "GLIMMER_VIDEO", v);
     }
     bool windowed = m.Video == VideoKind::Window;
-    m.InputScript = Env("GLIMMER_INPUT");
-    v = Env("GLIMMER_SHOTS");
+    m.InputScript = pc::Environment("GLIMMER_INPUT");
+    v = pc::Environment("GLIMMER_SHOTS");
     if (!v.empty()) m.ShotFolder = v;
-    v = Env("GLIMMER_AUDIO");
+    v = pc::Environment("GLIMMER_AUDIO");
     m.Audio = windowed ? AudioKind::Sdl : AudioKind::Null;
     if (v == "sdl") {
         m.Audio = AudioKind::Sdl;
@@ -193,7 +193,7 @@ MachineSettings ReadMachineSettings(std::string& error) {
     } else if (!v.empty()) {
         Bad(error, "GLIMMER_AUDIO", v);
     }
-    v = Env("GLIMMER_MOUSE");
+    v = pc::Environment("GLIMMER_MOUSE");
     if (v == "none") {
         m.Mouse = MouseKind::None;
     } else if (v == "iret") {
@@ -201,7 +201,7 @@ MachineSettings ReadMachineSettings(std::string& error) {
     } else if (!v.empty() && v != "present") {
         Bad(error, "GLIMMER_MOUSE", v);
     }
-    v = Env("GLIMMER_CPU");
+    v = pc::Environment("GLIMMER_CPU");
     if (v == "8086") {
         m.Cpu = CpuKind::I8086;
     } else if (v == "286") {
@@ -213,13 +213,13 @@ MachineSettings ReadMachineSettings(std::string& error) {
     } else if (!v.empty() && v != "486") {
         Bad(error, "GLIMMER_CPU", v);
     }
-    v = Env("GLIMMER_EMS");
+    v = pc::Environment("GLIMMER_EMS");
     if (v == "1") {
         m.Ems = true;
     } else if (!v.empty() && v != "0") {
         Bad(error, "GLIMMER_EMS", v);
     }
-    v = Env("GLIMMER_SB");
+    v = pc::Environment("GLIMMER_SB");
     m.SoundBlasterBase = m.Audio == AudioKind::None ? 0 : 0x220;
     if (v == "none") {
         m.SoundBlasterBase = 0;
@@ -235,7 +235,7 @@ MachineSettings ReadMachineSettings(std::string& error) {
             m.SoundBlasterBase = static_cast<int>(base);
         }
     }
-    v = Env("GLIMMER_FREE_BYTES");
+    v = pc::Environment("GLIMMER_FREE_BYTES");
     if (!v.empty()) {
         char* end = nullptr;
         long long bytes = std::strtoll(v.c_str(), &end, 10);
@@ -246,15 +246,15 @@ MachineSettings ReadMachineSettings(std::string& error) {
             m.FreeBytes = bytes;
         }
     }
-    v = Env("GLIMMER_DRIVE");
+    v = pc::Environment("GLIMMER_DRIVE");
     if (v.size() == 1 && std::isalpha(static_cast<unsigned char>(v[0]))) {
         m.Drive = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
     } else if (!v.empty()) {
         Bad(error, "GLIMMER_DRIVE", v);
     }
-    v = Env("GLIMMER_LPT1");
+    v = pc::Environment("GLIMMER_LPT1");
     if (!v.empty()) m.Printer = v;
-    v = Env("GLIMMER_PACE");
+    v = pc::Environment("GLIMMER_PACE");
     m.Pace = windowed;
     if (v == "386") {
         m.Pace = true;
@@ -263,7 +263,7 @@ MachineSettings ReadMachineSettings(std::string& error) {
     } else if (!v.empty()) {
         Bad(error, "GLIMMER_PACE", v);
     }
-    v = Env("GLIMMER_SCALE");
+    v = pc::Environment("GLIMMER_SCALE");
     if (v == "nearest") {
         m.Scale = ScaleKind::Nearest;
     } else if (v == "linear") {

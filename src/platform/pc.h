@@ -111,6 +111,9 @@ bool SignalPending();
 // copy): the host takes its events and shows a changed screen at the next frame.
 void HostRefresh();
 
+// An environment variable, "" when it is not set.
+std::string Environment(const char* name);
+
 void PushKey(uint8_t character, uint8_t scan);
 // Default colours and a fresh line on the terminal, before the process ends.
 void RestoreTerminal();

@@ -4,7 +4,6 @@
 #include "platform/pc.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
@@ -15,11 +14,6 @@
 namespace platform {
 
 namespace {
-
-std::string GetEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : std::string(value);
-}
 
 constexpr const char* ArchiveName = "mag.30";
 // The copy is written under a name no DOS call can reach, then renamed over mag.30.
@@ -152,9 +146,9 @@ WorkFolderFacts GatherWorkFolderFacts() {
         std::string installed = Tidy(Join(Join(binary, GLIMMER_DATA_FROM_BINARY), ArchiveName));
         if (RegularFile(installed)) facts.InstalledArchive = installed;
     }
-    facts.GlimmerHome = GetEnvironment("GLIMMER_HOME");
-    facts.XdgDataHome = GetEnvironment("XDG_DATA_HOME");
-    facts.Home = GetEnvironment("HOME");
+    facts.GlimmerHome = pc::Environment("GLIMMER_HOME");
+    facts.XdgDataHome = pc::Environment("XDG_DATA_HOME");
+    facts.Home = pc::Environment("HOME");
     if (!Absolute(facts.Home)) {
         const passwd* user = getpwuid(getuid());
         facts.Home = user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
@@ -186,8 +180,8 @@ std::string EnterWorkFolder(const WorkFolder& folder, MachineSettings& settings)
     if (folder.Path.empty()) return "No home folder for the viewer's files: set GLIMMER_HOME";
     std::string start = CurrentFolder();
     Anchor(settings.InputScript, start);
-    if (!GetEnvironment("GLIMMER_SHOTS").empty()) Anchor(settings.ShotFolder, start);
-    if (!GetEnvironment("GLIMMER_LPT1").empty()) Anchor(settings.Printer, start);
+    if (!pc::Environment("GLIMMER_SHOTS").empty()) Anchor(settings.ShotFolder, start);
+    if (!pc::Environment("GLIMMER_LPT1").empty()) Anchor(settings.Printer, start);
 
     std::string error = MakeFolders(folder.Path);
     if (!error.empty()) return error;
