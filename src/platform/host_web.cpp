@@ -57,7 +57,6 @@ enum EventKind { KeyEvent = 1, TextEvent = 2, CtrlLetterEvent = 3, MoveEvent = 4
 
 double StartMs = 0;
 uint64_t NextFrame = 0;      // the next 70 Hz frame at which a changed screen is shown
-uint64_t PaceClock = 0;      // where drawing would be on a 386 with EGA
 uint64_t LastYield = 0;      // when the browser last had its turn
 bool LayoutChanged = true;   // the whole screen goes again (the first frame, the last)
 Frame Shown;                 // the frame as last sent to the page
@@ -232,12 +231,6 @@ void SleepUntil(uint64_t microseconds) {
         if (now >= microseconds) break;
         YieldUntil(std::min(microseconds, std::max(NextFrame, now + 1000)));
     }
-}
-
-void Charge(uint64_t microseconds) {
-    uint64_t now = Micros();
-    PaceClock = std::max(PaceClock, now) + microseconds;
-    if (PaceClock > now + 2000) SleepUntil(PaceClock);
 }
 
 void Close() {

@@ -25,7 +25,6 @@ namespace {
 SDL_Window* Window = nullptr;
 std::chrono::steady_clock::time_point Start;
 uint64_t NextFrame = 0;         // the next 70 Hz frame at which a changed screen is shown
-uint64_t PaceClock = 0;         // where drawing would be on a 386 with EGA
 uint64_t HeldSince = UINT64_MAX; // since when a refresh holds back a changed screen
 uint64_t LastPump = 0;          // when SDL last asked the X server for events
 bool LayoutChanged = true;
@@ -387,12 +386,6 @@ void SleepUntil(uint64_t microseconds) {
         if (NeedsPresent()) until = std::min(until, std::max(NextFrame, now + 1000));
         WaitForEvents(until);
     }
-}
-
-void Charge(uint64_t microseconds) {
-    uint64_t now = Micros();
-    PaceClock = std::max(PaceClock, now) + microseconds;
-    if (PaceClock > now + 2000) SleepUntil(PaceClock);
 }
 
 // A program that ends on the text screen (an error at start-up, the next issue's preview) or
