@@ -42,6 +42,8 @@ EM_JS(void, WebAudioQueue, (const int16_t* frames, int count, int rate), {
     Module.host.audioQueue(HEAP16.subarray(frames >> 1, (frames >> 1) + count * 2), rate);
 });
 EM_JS(void, WebAudioStop, (), { Module.host.audioStop(); });
+// Sleeps up to `ms` milliseconds; the page ends the sleep early when the user acts.
+EM_ASYNC_JS(void, WebWait, (int ms), { await Module.host.wait(ms); });
 EM_JS(void, WebEnded, (), { Module.host.ended(); });
 EM_JS(void, WebUnpacked, (), { Module.host.unpacked(); });
 EM_JS(void, WebArchiveDamaged, (const char* reason), { Module.host.damaged(UTF8ToString(reason)); });
@@ -75,7 +77,8 @@ uint64_t Micros() { return static_cast<uint64_t>((emscripten_get_now() - StartMs
 
 void PumpAudio() {
     if (Renderer == nullptr) return;
-    constexpr int Chunk = 512;
+    // More than the page ever asks for at once (50 ms at the highest rate): one piece a turn.
+    constexpr int Chunk = 4096;
     static int16_t buffer[2 * Chunk];
     int wanted = WebAudioWanted(RendererRate);
     if (wanted < 0) {
@@ -159,7 +162,11 @@ void Handle(const int* e) {
             if (e[0] == ButtonEvent) PressMouseButton(e[3] & 3, (e[3] & 4) != 0);
             break;
         }
-        case ScreenshotEvent: SaveScreenshot(); break;
+        case ScreenshotEvent:
+            // Writing the picture takes a moment: the music's queue is filled up first.
+            PumpAudio();
+            SaveScreenshot();
+            break;
         default: break;
     }
 }
@@ -181,12 +188,14 @@ uint64_t MusicDueAt() {
 }
 
 // Gives the browser the time up to `until` (at least one turn of its event loop), then takes
-// what the user did meanwhile. A wait is not cut short by the user: it lasts at most an audio
-// turn, so a key or a click is seen within that.
+// what the user did meanwhile. A key, a click or a move ends the wait at once; as in the window,
+// a wait lasts at most a quarter of a second, so the program's loops that watch the clock while
+// they poll see it move.
 void YieldUntil(uint64_t until) {
+    constexpr uint64_t LongestWait = 250000;
     uint64_t now = Micros();
-    uint64_t wait = until > now ? std::min(until - now, AudioTurnMicroseconds) : 0;
-    emscripten_sleep(static_cast<unsigned>((wait + 999) / 1000));
+    uint64_t wait = until > now ? std::min(until - now, LongestWait) : 0;
+    WebWait(static_cast<int>((wait + 999) / 1000));
     LastYield = Micros();
     TakeEvents();
     PumpAudio();
@@ -322,7 +331,10 @@ bool SavePng(const std::string& path, int width, int height, const uint8_t* rgb,
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return false;
+    // The default level: level 9 takes several times as long for a tenth fewer bytes, and the
+    // music waits for it.
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+        return false;
     packed.resize(packedSize);
 
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -227,9 +227,20 @@ await check("the music plays after the first click (an analyser on the output); 
   await page.mouse.click(x, y);
   await page.waitForFunction(() => window.glimmer.audioState() === "running" && window.glimmer.audioPeak() > 0.01,
                              { polling: 50, timeout: 5000 });
-  // Screenshots by Ctrl+F5 and by the button: the screen without the pointer, in the tray.
+  // While the menu waits the music has no gaps, and a move of the mouse ends the program's
+  // sleep at once rather than at its next timer.
   const menu = readFileSync(join(native.shots, "menu.png"));
   await waitForScreen(page, menu, [...meters, [299, 330, 315, 346]], "menu");
+  const gaps = await page.evaluate(() => window.glimmer.underruns());
+  await new Promise(r => setTimeout(r, 1500));
+  const [later, wakes] = await page.evaluate(() => [window.glimmer.underruns(), window.glimmer.inputWakes()]);
+  if (later !== gaps) throw new Error(`the music ran dry ${later - gaps} times while the menu waited`);
+  for (let step = 1; step <= 10 && await page.evaluate(() => window.glimmer.inputWakes()) === wakes; ++step) {
+    await page.mouse.move(x + step, y);   // the program may be awake when one arrives
+    await new Promise(r => setTimeout(r, 50));
+  }
+  if (await page.evaluate(() => window.glimmer.inputWakes()) === wakes) throw new Error("a mouse move did not end the program's sleep");
+  // Screenshots by Ctrl+F5 and by the button: the screen without the pointer, in the tray.
   await page.keyboard.down("Control");
   await page.keyboard.press("F5");
   await page.keyboard.up("Control");
