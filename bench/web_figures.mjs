@@ -1,6 +1,7 @@
 // Figures of the browser edition, beside the native window's: bytes a first visit transfers,
 // the time from navigation to the title picture on the canvas, and the CPU the page's processes
-// use while the main menu waits with music; each the median (and range) of five runs.
+// use while the main menu waits with music; each the median (and range) of five runs. The page's
+// CPU is also given by process (browser, renderer, GPU, audio service: chromium's --type=).
 // The native window runs under Xvfb: its bytes are the binary and mag.30, its time is from the
 // process start to its first drawing request after reading the title picture (seen by strace),
 // its CPU is the process's own.
@@ -32,6 +33,19 @@ function cpuSeconds(pids) {
   return ticks / ticksPerSecond;
 }
 
+// What a chromium process is: its --type= (and a utility's service), "browser" for the first.
+// Chromium rewrites its command line with blanks between the arguments.
+function processKind(pid) {
+  try {
+    const words = readFileSync(`/proc/${pid}/cmdline`, "utf8").split(/[\0 ]/);
+    const type = words.find(w => w.startsWith("--type="))?.slice(7);
+    const service = words.find(w => w.startsWith("--utility-sub-type="))?.slice(19).replace(/\.mojom\..*/, "");
+    return type ? type + (service ? " " + service : "") : "browser";
+  } catch (e) {
+    return "ended";
+  }
+}
+
 // A process and all its descendants.
 function tree(root) {
   const children = {};
@@ -56,7 +70,7 @@ function summary(values, unit, digits = 2) {
 
 const server = await serve(site);
 const origin = `http://127.0.0.1:${server.address().port}/`;
-const page = { bytes: [], title: [], cpu: [] };
+const page = { bytes: [], title: [], cpu: [], kinds: {} };
 for (let run = 0; run < runs; ++run) {
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--user-data-dir=" + mkdtempSync(join(work, "chromium-"))];
@@ -84,9 +98,19 @@ for (let run = 0; run < runs; ++run) {
   await tab.mouse.click(...box);
   await sleep(3000);
   const pids = tree(browser.process().pid);
-  const before = cpuSeconds(pids), start = Date.now();
+  const byKind = {};
+  for (const pid of pids) (byKind[processKind(pid)] ||= []).push(pid);
+  const before = Object.fromEntries(Object.entries(byKind).map(([kind, list]) => [kind, cpuSeconds(list)]));
+  const start = Date.now();
   await sleep(10000);
-  page.cpu.push((cpuSeconds(pids) - before) / ((Date.now() - start) / 1000) * 100);
+  const seconds = (Date.now() - start) / 1000;
+  let total = 0;
+  for (const [kind, list] of Object.entries(byKind)) {
+    const share = (cpuSeconds(list) - before[kind]) / seconds * 100;
+    (page.kinds[kind] ||= []).push(share);
+    total += share;
+  }
+  page.cpu.push(total);
   console.error(`page run ${run + 1}: ${page.bytes[run]} MB, ${page.title[run]} s, ${page.cpu[run]} %`);
   await browser.close();
 }
@@ -138,3 +162,6 @@ xvfb.kill();
 console.log(`first visit, bytes transferred:  page ${summary(page.bytes, "MB")};  window ${summary(native.bytes, "MB on disk")}`);
 console.log(`navigation to the title picture: page ${summary(page.title, "s", 3)};  window ${summary(native.title, "s from exec", 3)}`);
 console.log(`CPU while the menu waits:        page ${summary(page.cpu, "% of a core", 1)};  window ${summary(native.cpu, "% of a core", 1)}`);
+for (const [kind, shares] of Object.entries(page.kinds)) {
+  if (shares.length === runs) console.log(`  the page's ${kind}: ${summary(shares, "%", 1)}`);
+}
