@@ -20,7 +20,7 @@ namespace {
 using testmachine::ScratchFolder;
 using testmachine::WriteBytes;
 
-constexpr size_t Block = 65521;       // one read, from the start of the file
+constexpr size_t Block = 65521;                // one read, from the start of the file
 constexpr size_t FirstReadData = Block - 128;  // the data bytes the first read holds
 
 // A 256-colour PCX file: the 128-byte header, the data, the marker and a palette.
