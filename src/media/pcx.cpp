@@ -1,5 +1,5 @@
 // The VGA picture mode: BIOS mode switches, loading the 256 colour registers, decoding a
-// 256-colour PCX file straight into the picture memory, and the fade to black.
+// 256-colour PCX file into the picture memory, and the fade to black.
 // Called by ShowPicture (screen kit), the intro and the exit screen.
 #include "media/media.h"
 #include "shell/shell.h"
@@ -43,6 +43,7 @@ struct Decoder {
     unsigned Count = 0;
 };
 
+// Sixteen bytes as two 8-byte moves, wherever `to` and `from` lie.
 void Store16(uint8_t* to, const uint8_t* from) {
     uint64_t low, high;
     std::memcpy(&low, from, 8);
@@ -52,19 +53,17 @@ void Store16(uint8_t* to, const uint8_t* from) {
 }
 
 // Sixteen copies of every byte value: a run is stored as whole pieces of these.
-struct RunPieces {
-    uint8_t Piece[256][16];
-    constexpr RunPieces() : Piece() {
-        for (int value = 0; value < 256; ++value)
-            for (uint8_t& b : Piece[value]) b = static_cast<uint8_t>(value);
-    }
-};
-constexpr RunPieces Runs;
+constexpr std::array<std::array<uint8_t, 16>, 256> RunPieces = [] {
+    std::array<std::array<uint8_t, 16>, 256> pieces{};
+    for (size_t value = 0; value < pieces.size(); ++value)
+        for (uint8_t& b : pieces[value]) b = static_cast<uint8_t>(value);
+    return pieces;
+}();
 
 // A run of at most 63 pixels as four pieces or one; the pieces past its end are overwritten
 // by what follows.
 void StoreRun(uint8_t* to, uint8_t value, unsigned count) {
-    const uint8_t* piece = Runs.Piece[value];
+    const uint8_t* piece = RunPieces[value].data();
     Store16(to, piece);
     if (count > 16) {
         Store16(to + 16, piece);
