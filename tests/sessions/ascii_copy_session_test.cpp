@@ -52,7 +52,7 @@ TEST_P(AsciiCopySession, WritesTheCopyAndRemovesTheContent) {
   ASSERT_NE(box, std::string::npos) << run.Out;
   EXPECT_TRUE(!c.Notice || run.Out.find(notice) < box);
   EXPECT_NE(run.Out.find("Creating ZUZ30.DOC, please wait"), std::string::npos);
-  EXPECT_NE(run.Out.find("The Index           Removing files\n"), std::string::npos);
+  EXPECT_NE(run.Out.find("\nThe Index           \nRemoving files\n"), std::string::npos) << run.Out;
 
   // The copy, under its upper-case name, and nothing of the content beside it.
   EXPECT_TRUE(fs::exists(Folder.Path / "ZUZ30.DOC"));
