@@ -247,14 +247,28 @@ void AudioCallback(void*, Uint8* out, int length) {
     if (got < length) std::memset(out + got, 0, static_cast<size_t>(length - got));
 }
 
-// Opens the sound output once. Where there is none, the audio libraries' own complaints are
-// kept off the terminal and the user reads one line instead.
-void OpenAudioDevice() {
-    AudioTried = true;
+// Sends standard error to /dev/null while the libraries below SDL look for a device, and gives
+// back what restores it. Their complaints are no news to a user who reads the viewer's own line.
+int SilenceErrorOutput() {
     std::fflush(stderr);
     int saved = dup(STDERR_FILENO);
     int quiet = open("/dev/null", O_WRONLY);
     if (saved >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
+    if (quiet >= 0) close(quiet);
+    return saved;
+}
+
+void RestoreErrorOutput(int saved) {
+    if (saved < 0) return;
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
+
+// Opens the sound output once. Where there is none, the audio libraries' own complaints are
+// kept off the terminal and the user reads one line instead.
+void OpenAudioDevice() {
+    AudioTried = true;
+    int saved = SilenceErrorOutput();
     SDL_AudioSpec want{}, have{};
     want.freq = 48000;
     want.format = AUDIO_S16SYS;
@@ -263,9 +277,7 @@ void OpenAudioDevice() {
     want.callback = AudioCallback;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
         AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (saved >= 0 && quiet >= 0) dup2(saved, STDERR_FILENO);
-    if (quiet >= 0) close(quiet);
-    if (saved >= 0) close(saved);
+    RestoreErrorOutput(saved);
     if (AudioDevice == 0) {
         std::fprintf(stderr, "No sound output (%s): the music plays silently.\n", SDL_GetError());
         // SDL would otherwise keep a thread looking for devices ten times a second.
@@ -320,7 +332,14 @@ bool Open() {
     // The picture is scaled by our own code into the window surface; a GL path behind the
     // surface would only copy the whole window every frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // With no display named, SDL still tries each it knows (Wayland's library then complains of
+    // a missing runtime folder); the user reads the viewer's own notice instead.
+    bool named = !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty() ||
+                 !Environment("SDL_VIDEODRIVER").empty();
+    int saved = named ? -1 : SilenceErrorOutput();
+    bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    RestoreErrorOutput(saved);
+    if (!started) return false;
     if (DrawsNowhere()) {
         SDL_Quit();
         return false;
