@@ -5,15 +5,16 @@
 #   bench/window_figures.sh FIGURE [-r ROUNDS] [-s SECONDS] RUN_DIR [RUN_DIR...]
 #
 # FIGURE is one of
-#   menu   CPU of the viewer (all its threads) and of the X server over SECONDS on the main
-#          menu with the music playing and the meters moving
+#   menu   CPU of each viewer (all its threads) over SECONDS on the main menu with the music
+#          playing and the meters moving; the builds run at the same time, side by side on one
+#          X server (whose own CPU is printed for all of them together)
 #   still  the same on a still screen: an archive packed without the tunes (needs MAGPACK and
 #          MAGEXTRACT, the packer and extractor of a build, and CONTENT, its content folder)
 #   rss    peak resident memory (VmHWM) of a session: title, intro, menu, an article, a
 #          screen-shot picture, the sound configuration, the menu again, then the exit
 # Each RUN_DIR holds a glimmerquays binary (a release build's run folder); mag.30 is taken from
-# the first. The builds take turns in every round, so the machine's noise falls on all alike;
-# the median and range of each are printed at the end. Machine settings pass through the
+# the first. For the memory the builds take turns in every round; the median and range of each
+# are printed at the end. Machine settings pass through the
 # environment (SDL_AUDIODRIVER=dummy plays into SDL's device that plays nowhere; without it and
 # without a sound card the music renders in the main loop, silent). Needs Xvfb and xdotool.
 set -eu
@@ -65,7 +66,8 @@ start() {
   cp "$archive" "$folder/mag.30"
   (cd "$folder" && exec ./glimmerquays skip >/dev/null 2>&1) &
   viewer=$!
-  window=$(xdotool search --sync --name "^Glimmerquays 30$" | head -1)
+  window=$(xdotool search --sync --onlyvisible --pid "$viewer" | head -1)
+  xdotool windowraise "$window"
   sleep 3          # the title picture and its pause
   click 1 300 330  # the intro's continue button
   sleep 6          # the fade and the menu's drawing (a click before it is lost)
@@ -79,13 +81,17 @@ stop() {
 # Nanoseconds a process has run on a processor, all its threads.
 runtime() { cat /proc/"$1"/task/*/schedstat | awk '{ t += $1 } END { print t }'; }
 
+# Per cent of a core each process named has used over SECONDS.
 measure_cpu() {
-  local v0 x0 t0 v1 x1 t1
-  v0=$(runtime "$viewer") x0=$(runtime "$xvfb") t0=$(date +%s%N)
+  local pid before=() after=() t0 t1
+  for pid in "$@"; do before+=("$(runtime "$pid")"); done
+  t0=$(date +%s%N)
   sleep "$seconds"
-  v1=$(runtime "$viewer") x1=$(runtime "$xvfb") t1=$(date +%s%N)
-  awk -v v=$((v1 - v0)) -v x=$((x1 - x0)) -v t=$((t1 - t0)) \
-    'BEGIN { printf "%.3f %.3f\n", 100 * v / t, 100 * x / t }'
+  for pid in "$@"; do after+=("$(runtime "$pid")"); done
+  t1=$(date +%s%N)
+  for i in "${!before[@]}"; do
+    awk -v d=$((after[i] - before[i])) -v t=$((t1 - t0)) 'BEGIN { printf "%.3f\n", 100 * d / t }'
+  done
 }
 
 measure_rss() {
@@ -106,30 +112,48 @@ measure_rss() {
 
 results=$scratch/results
 for round in $(seq "$rounds"); do
-  index=0
+  if [ "$figure" = rss ]; then
+    index=0
+    for dir in "$@"; do
+      index=$((index + 1))
+      start "$dir"
+      value=$(measure_rss)
+      stop
+      echo "round $round  $dir  peak RSS $value MiB"
+      echo "$index $value" >>"$results"
+    done
+    continue
+  fi
+  viewers=()
   for dir in "$@"; do
-    index=$((index + 1))
     start "$dir"
-    if [ "$figure" = rss ]; then value=$(measure_rss); else value=$(measure_cpu); fi
-    stop
-    echo "round $round  $dir  $value"
-    echo "$index $value" >>"$results"
+    viewers+=("$viewer")
   done
+  mapfile -t values < <(measure_cpu "${viewers[@]}" "$xvfb")
+  for index in $(seq $#); do
+    echo "round $round  ${!index}  CPU ${values[index - 1]}%"
+    echo "$index ${values[index - 1]}" >>"$results"
+  done
+  echo "round $round  X server  CPU ${values[$#]}%"
+  echo "0 ${values[$#]}" >>"$results"
+  for viewer in "${viewers[@]}"; do stop; done
 done
 
 # The median and range of each build's figures.
+summary() {
+  sort -n | awk -v what="$1" '
+    { v[NR] = $1 }
+    END {
+      if (NR == 0) exit
+      m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      printf "%s: median %.3f (%.3f-%.3f), %d rounds\n", what, m, v[1], v[NR], NR
+    }'
+}
+unit="CPU %"
+[ "$figure" = rss ] && unit="peak RSS MiB"
 index=0
 for dir in "$@"; do
   index=$((index + 1))
-  for column in 2 3; do
-    awk -v i=$index -v c=$column '$1 == i && NF >= c { print $c }' "$results" | sort -n |
-      awk -v dir="$dir" -v c=$column -v figure="$figure" '
-        { v[NR] = $1 }
-        END {
-          if (NR == 0) exit
-          m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-          what = figure == "rss" ? "peak RSS MiB" : c == 2 ? "viewer CPU %" : "X server CPU %"
-          printf "%s  %s: median %.3f (%.3f-%.3f), %d rounds\n", dir, what, m, v[1], v[NR], NR
-        }'
-  done
+  awk -v i=$index '$1 == i { print $2 }' "$results" | summary "$dir  $unit"
 done
+awk '$1 == 0 { print $2 }' "$results" | summary "X server, all viewers  CPU %"
