@@ -352,6 +352,21 @@ void WatchXConnection() {
     if (AudioWakeFd >= 0) XConnection = ConnectionNumber(info.info.x11.display);
 }
 
+// Sets LC_ALL while it lives and then puts back what the user had. SDL opens X's input method
+// in the locale the environment names; the viewer takes only printable ASCII from it, and in
+// the C locale the method comes without a UTF-8 locale's data and compose table (0.8 MiB).
+class PlainLocale {
+public:
+    PlainLocale() : Had(std::getenv("LC_ALL") != nullptr), Saved(Environment("LC_ALL")) { setenv("LC_ALL", "C", 1); }
+    ~PlainLocale() { Had ? setenv("LC_ALL", Saved.c_str(), 1) : unsetenv("LC_ALL"); }
+    PlainLocale(const PlainLocale&) = delete;
+    PlainLocale& operator=(const PlainLocale&) = delete;
+
+private:
+    bool Had;
+    std::string Saved;
+};
+
 // Without X11 or Wayland (an SSH session, a text console) SDL falls back to its offscreen
 // driver: a window there opens, but nobody sees it. That is no display, as is the dummy
 // driver, unless the user named the driver in SDL_VIDEODRIVER.
@@ -366,6 +381,7 @@ bool DrawsNowhere() {
 }  // namespace
 
 bool Open() {
+    PlainLocale plainInput;
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The picture is scaled by our own code into the window surface; a GL path behind the
