@@ -1,6 +1,8 @@
 // PCX decoding: the title picture and a picture with no runs at all (every byte a pixel of its
 // own), each decoded by LoadPcx through the machine's files onto the picture screen, and by
-// SDL2_image's PCX reader into a surface as the yardstick. Run by hand from the release build.
+// SDL2_image's PCX reader into a surface as the yardstick; the same files only opened, read
+// and closed through the machine's files show what of LoadPcx's time is not decoding. Run by
+// hand from the release build.
 #include "../tests/media/player_support.h"
 #include "media/media.h"
 #include "platform/platform.h"
@@ -9,6 +11,7 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,6 +65,25 @@ void LoadPcx(benchmark::State& state) {
     state.SetLabel(name);
 }
 
+void ReadThroughDosFiles(benchmark::State& state) {
+    StartOnce();
+    const char* name = Pictures[state.range(0)];
+    static uint8_t buffer[65521];
+    for (auto _ : state) {
+        platform::FileHandle file = platform::NoFile;
+        uint32_t size = 0;
+        size_t got = 0;
+        if (platform::OpenFile(name, file) != 0 || platform::GetFileSize(file, size) != 0 ||
+            platform::ReadFile(file, buffer, std::min<size_t>(size, sizeof buffer), got) != 0) {
+            state.SkipWithError("the picture could not be read");
+            break;
+        }
+        platform::CloseFile(file);
+        benchmark::DoNotOptimize(buffer);
+    }
+    state.SetLabel(name);
+}
+
 void SdlImagePcx(benchmark::State& state) {
     StartOnce();
     const char* name = Pictures[state.range(0)];
@@ -78,6 +100,7 @@ void SdlImagePcx(benchmark::State& state) {
 }
 
 BENCHMARK(LoadPcx)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadThroughDosFiles)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SdlImagePcx)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

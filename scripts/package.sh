@@ -4,7 +4,7 @@
 #   sudo apt install ./build/package/glimmerquays_<version>_<arch>.deb
 set -eu
 cd "$(dirname "$0")/.."
-scripts/setup-debian.sh
+scripts/setup-debian.sh package
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF \

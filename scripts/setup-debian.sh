@@ -1,23 +1,28 @@
 #!/bin/sh
 # Installs on Debian what one of the project's commands needs, when any of it is missing:
-#   run   the viewer's build (scripts/run.sh)
-#   test  the viewer's build, the tests, benchmarks, packaging, the browser edition's compiler,
-#         browser and Node's package tool (scripts/test.sh; the default)
-#   fuzz  the viewer's build and clang with libFuzzer, for the fuzz targets (fuzz/guard.sh)
-#   web   the viewer's build and the browser edition's compiler and Node (scripts/web.sh)
+#   run      the viewer's build (scripts/run.sh)
+#   package  the viewer's build and the Debian package tools (scripts/package.sh)
+#   test     the viewer's build, packaging, the tests and their checkers, benchmarks, the
+#            browser edition's compiler, browser and Node's package tool (scripts/test.sh; the
+#            default)
+#   fuzz     the viewer's build and clang with libFuzzer, for the fuzz targets (fuzz/guard.sh)
+#   web      the viewer's build and the browser edition's compiler and Node (scripts/web.sh)
 set -eu
 run="build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev zlib1g-dev"
-test="$run libgtest-dev libgmock-dev libbenchmark-dev libsdl2-image-dev unzip arj tecnoballz-data xvfb xdotool
-  dpkg-dev lintian desktop-file-utils appstream file man-db emscripten chromium"
+# dpkg-buildflags and dpkg-shlibdeps, and file, by which cpack tells the binaries among the files.
+package="$run dpkg-dev file"
+test="$package libgtest-dev libgmock-dev libbenchmark-dev libsdl2-image-dev unzip arj tecnoballz-data xvfb xdotool
+  lintian desktop-file-utils appstream man-db emscripten chromium"
 case "${1:-test}" in
   run) packages="$run" ;;
+  package) packages="$package" ;;
   test)
     packages="$test"
     command -v npm >/dev/null || packages="$packages npm"
     ;;
   fuzz) packages="$run clang libclang-rt-dev" ;;
   web) packages="$run emscripten" ;;
-  *) echo "usage: $0 [run|test|fuzz|web]" >&2; exit 2 ;;
+  *) echo "usage: $0 [run|package|test|fuzz|web]" >&2; exit 2 ;;
 esac
 missing=""
 for p in $packages; do

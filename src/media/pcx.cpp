@@ -1,9 +1,11 @@
 // The VGA picture mode: BIOS mode switches, loading the 256 colour registers, decoding a
-// 256-colour PCX file straight into the picture memory, and the fade to black.
+// 256-colour PCX file into the picture memory, and the fade to black.
 // Called by ShowPicture (screen kit), the intro and the exit screen.
 #include "media/media.h"
 #include "shell/shell.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -12,74 +14,155 @@ namespace media {
 
 namespace {
 
-// The read buffer of the decoder: as large as one DOS read may be.
+// The read buffer of the decoder: as large as one DOS read may be, so the pictures are
+// read in one go, header and palette included.
 constexpr size_t PcxBlock = 65521;
 constexpr uint32_t PcxHeaderSize = 128;
 constexpr uint32_t PcxTrailerSize = 769;   // the marker byte and 768 palette bytes
 constexpr uint8_t PaletteMarker = 0x0C;
 constexpr uint8_t FirstCountByte = 192;
 
+// The decoder stores whole 16-byte pieces and looks at its input 64 bytes at a time: the read
+// buffer has room for a look past its data, the decode buffer for a store of 16 that ends past
+// the picture followed by a run's 64.
+constexpr size_t ReadSlack = 64;
+constexpr auto PictureEnd = static_cast<size_t>(platform::PictureBytes);
+constexpr size_t StoreSlack = 16 + 64;
+
 constexpr uint16_t DacReadIndex = 0x3C7, DacWriteIndex = 0x3C8, DacData = 0x3C9;
 constexpr uint16_t InputStatus = 0x3DA;
 constexpr uint8_t RetraceBit = 0x08;
 
-// Where the next decoded byte goes, and a count byte whose value byte is still to come.
+// Where the next decoded byte goes, and a count byte whose value byte is still to come. The
+// pixels go to a buffer of their own, copied to the picture memory when the data is decoded:
+// the stores past the last pixel must not reach the screen, which keeps what it had there.
 struct Decoder {
+    uint8_t* Out = nullptr;
     size_t Output = 0;
     bool Pending = false;
-    int Count = 0;
+    unsigned Count = 0;
 };
 
-// Pixels past the 64,000 bytes of the picture screen are dropped: a picture larger than
-// 320x200 must not write beyond the video memory.
-void WriteRun(Decoder& d, uint8_t* screen, uint8_t value, int count) {
-    constexpr auto end = static_cast<size_t>(platform::PictureBytes);
-    uint8_t* out = screen + d.Output;
-    if (d.Output + static_cast<size_t>(count) <= end) {
-        // Runs are short: a plain loop beats a call for most of them.
-        for (int i = 0; i < count; ++i) out[i] = value;
-    } else if (d.Output < end) {
-        std::memset(out, value, end - d.Output);
-    }
-    d.Output += static_cast<size_t>(count);
+// Sixteen bytes as two 8-byte moves, wherever `to` and `from` lie.
+void Store16(uint8_t* to, const uint8_t* from) {
+    uint64_t low, high;
+    std::memcpy(&low, from, 8);
+    std::memcpy(&high, from + 8, 8);
+    std::memcpy(to, &low, 8);
+    std::memcpy(to + 8, &high, 8);
 }
 
-// True when none of eight bytes is a count byte (192 or more: its top two bits set).
-inline bool EightPixels(uint64_t bytes) { return (bytes & bytes << 1 & 0x8080808080808080ull) == 0; }
+// Sixteen copies of every byte value: a run is stored as whole pieces of these.
+constexpr std::array<std::array<uint8_t, 16>, 256> RunPieces = [] {
+    std::array<std::array<uint8_t, 16>, 256> pieces{};
+    for (size_t value = 0; value < pieces.size(); ++value)
+        for (uint8_t& b : pieces[value]) b = static_cast<uint8_t>(value);
+    return pieces;
+}();
 
-// One test of the screen's end a run, not one a pixel; stretches of single pixels go eight at
-// a time.
-void DecodeBlock(Decoder& d, uint8_t* screen, const uint8_t* data, size_t length) {
-    constexpr auto end = static_cast<size_t>(platform::PictureBytes);
-    size_t i = 0;
-    if (d.Pending && length > 0) {
-        WriteRun(d, screen, data[i++], d.Count);
+// A run of at most 63 pixels as four pieces or one; the pieces past its end are overwritten
+// by what follows.
+void StoreRun(uint8_t* to, uint8_t value, unsigned count) {
+    const uint8_t* piece = RunPieces[value].data();
+    Store16(to, piece);
+    if (count > 16) {
+        Store16(to + 16, piece);
+        Store16(to + 32, piece);
+        Store16(to + 48, piece);
+    }
+}
+
+// Bit k set when byte k of the 64 at `bytes` has its top two bits set: a count byte, unless a
+// count byte before it makes it a value.
+uint64_t CountByteCandidates(const uint8_t* bytes) {
+    uint64_t mask = 0;
+    for (int word = 0; word < 8; ++word) {
+        uint64_t eight;
+        std::memcpy(&eight, bytes + 8 * word, 8);
+        uint64_t tops = (eight & eight << 1 & 0x8080808080808080ull) >> 7;
+        mask |= (tops * 0x0102040810204080ull) >> 56 << (8 * word);
+    }
+    return mask;
+}
+
+// Of the candidates, the count bytes: in a row of candidates every second one is the value of
+// the one before it, starting with the first of the row unless a count byte ends the chunk
+// before (`carry`, updated for the next chunk). The row starts are found with one addition
+// whose carries run along each row.
+uint64_t CountBytes(uint64_t candidates, uint64_t& carry) {
+    constexpr uint64_t Even = 0x5555555555555555ull;
+    candidates &= ~carry;
+    uint64_t follows = candidates << 1 | carry;
+    uint64_t oddStarts = candidates & ~Even & ~follows;
+    uint64_t sum = oddStarts + candidates;
+    carry = sum < candidates;
+    uint64_t values = (Even ^ sum << 1) & follows;
+    return candidates & ~values;
+}
+
+// One block of data: the pixels between count bytes are copied as stretches, each run stored
+// as a whole, both without a test per pixel; pixels past the 64,000 bytes of the picture are
+// dropped. `data` has ReadSlack readable bytes past `length`.
+void DecodeBlock(Decoder& d, const uint8_t* data, size_t length) {
+    if (d.Output >= PictureEnd || length == 0) return;
+    if (d.Pending) {
+        StoreRun(d.Out + d.Output, data[0], d.Count);
+        d.Output += d.Count;
         d.Pending = false;
+        ++data;
+        --length;
     }
-    while (i < length) {
-        uint64_t eight = 0;
-        if (i + 8 <= length && d.Output + 8 <= end) {
-            std::memcpy(&eight, data + i, 8);
-            if (EightPixels(eight)) {
-                std::memcpy(screen + d.Output, &eight, 8);
-                i += 8;
-                d.Output += 8;
-                continue;
-            }
-        }
-        uint8_t b = data[i++];
-        if (b < FirstCountByte) {
-            if (d.Output < end) screen[d.Output] = b;
-            ++d.Output;
-            continue;
-        }
-        d.Count = b - FirstCountByte;
-        if (i == length) {  // the value byte comes with the next read
+    uint8_t* out = d.Out;
+    size_t o = d.Output, stretch = 0;  // stretch: where the pixels since the last run start
+    uint64_t carry = 0;
+    for (size_t base = 0; base < length && o < PictureEnd; base += 64) {
+        size_t left = length - base;
+        uint64_t valid = left >= 64 ? ~0ull : (1ull << left) - 1;
+        uint64_t counts = CountBytes(CountByteCandidates(data + base) & valid, carry);
+        // A count byte ending the block takes its value byte from the next one.
+        if (left <= 64 && (counts >> (left - 1) & 1) != 0) {
+            counts &= ~(1ull << (left - 1));
             d.Pending = true;
-            return;
+            d.Count = data[length - 1] - FirstCountByte;
         }
-        WriteRun(d, screen, data[i++], d.Count);
+        for (; counts != 0; counts &= counts - 1) {
+            size_t at = base + static_cast<size_t>(__builtin_ctzll(counts));
+            size_t pixels = at - stretch;
+            Store16(out + o, data + stretch);
+            if (pixels > 16) {
+                if (pixels >= PictureEnd - o) {
+                    std::memcpy(out + o, data + stretch, PictureEnd - o);
+                    o = PictureEnd;
+                    break;
+                }
+                std::memcpy(out + o, data + stretch, pixels);
+            }
+            o += pixels;
+            unsigned count = data[at] - FirstCountByte;
+            StoreRun(out + o, data[at + 1], count);
+            o += count;
+            stretch = at + 2;
+            if (o >= PictureEnd) break;
+        }
     }
+    if (o < PictureEnd) {
+        size_t pixels = length - (d.Pending ? 1 : 0) - stretch;
+        std::memcpy(out + o, data + stretch, std::min(pixels, PictureEnd - o));
+        o += pixels;
+    }
+    d.Output = o;
+}
+
+// The picture as decoded, before it goes to the picture memory.
+std::array<uint8_t, PictureEnd + StoreSlack> DecodedPixels{};
+
+// One read of up to `length` bytes; the ReadSlack bytes after what was read are cleared, so
+// the decoder's look past its data sees known bytes.
+size_t ReadBlock(platform::FileHandle file, uint8_t* into, size_t length) {
+    size_t got = 0;
+    shell::CheckFile(platform::ReadFile(file, into, length, got));
+    std::memset(into + got, 0, ReadSlack);
+    return got;
 }
 
 // A fixed-size read: fewer bytes than asked for is a read error, as for a typed file.
@@ -115,38 +198,48 @@ void LoadPcx(std::string_view fileName) {
         PcxFailed = true;
         return;
     }
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[PcxBlock]);
-    if (!buffer) shell::StopOutOfMemory();
-
-    uint8_t header[2] = {};
-    ReadExactly(file, header, sizeof header);
-    if (header[1] < 5) return GiveUp(file);
-
     uint32_t size = 0;
     shell::CheckFile(platform::GetFileSize(file, size));
+    const size_t block = std::min<size_t>(size, PcxBlock);
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[block + ReadSlack]);
+    if (!buffer) shell::StopOutOfMemory();
+
+    size_t got = ReadBlock(file, buffer.get(), block);
+    // The header's first two bytes are a fixed-size read.
+    if (got < 2) shell::StopWithFileError(platform::dos::DiskReadError);
+    if (buffer[1] < 5) return GiveUp(file);
     // A file too short to hold the header and the palette trailer has no image data at all.
     if (size < PcxHeaderSize + PcxTrailerSize) return GiveUp(file);
-    const uint32_t dataEnd = size - PcxTrailerSize;
+    const size_t dataEnd = size - PcxTrailerSize;
 
-    shell::CheckFile(platform::SeekFile(file, PcxHeaderSize));
-    uint32_t position = PcxHeaderSize;
     uint8_t* screen = platform::PictureMemory();
     Decoder decoder;
+    decoder.Out = DecodedPixels.data();
+    size_t position = 0;  // the file offset where the block in the buffer ends
     for (;;) {
-        size_t got = 0;
-        shell::CheckFile(platform::ReadFile(file, buffer.get(), PcxBlock, got));
-        position += static_cast<uint32_t>(got);
-        size_t usable = got;
-        if (position > dataEnd) usable -= position - dataEnd;  // never decode the trailer
-        DecodeBlock(decoder, screen, buffer.get(), usable);
-        if (got < PcxBlock || position >= dataEnd) break;
+        const size_t start = position;
+        position += got;
+        // Only the data: never the header or the trailer.
+        const size_t first = std::max<size_t>(start, PcxHeaderSize), last = std::min(position, dataEnd);
+        if (last > first) DecodeBlock(decoder, buffer.get() + (first - start), last - first);
+        if (got < block || position >= dataEnd) break;
+        got = ReadBlock(file, buffer.get(), block);
     }
+    std::memcpy(screen, decoder.Out, std::min(decoder.Output, PictureEnd));
 
-    shell::CheckFile(platform::SeekFile(file, dataEnd));
+    const bool inBuffer = position == size && got == size;  // the file in one read
     uint8_t marker = 0;
-    ReadExactly(file, &marker, 1);
+    if (inBuffer) {
+        marker = buffer[dataEnd];
+    } else {
+        shell::CheckFile(platform::SeekFile(file, static_cast<uint32_t>(dataEnd)));
+        ReadExactly(file, &marker, 1);
+    }
     if (marker != PaletteMarker) return GiveUp(file);
-    ReadExactly(file, PicturePalette.data(), PicturePalette.size());
+    if (inBuffer)
+        std::memcpy(PicturePalette.data(), buffer.get() + dataEnd + 1, PicturePalette.size());
+    else
+        ReadExactly(file, PicturePalette.data(), PicturePalette.size());
     for (uint8_t& value : PicturePalette) value = static_cast<uint8_t>(value >> 2);
     shell::CheckFile(platform::CloseFile(file));
 }

@@ -274,6 +274,14 @@ uint16_t LoadSong(Song& song, std::string_view fileName, int rate) {
     return 0;
 }
 
+// Frames nobody hears need no mixing: with every channel muted libxmp's mixer skips the voices
+// but moves them on, and the song, its positions and the level rule's row events go on as
+// before.
+void MuteSong(Song& song) {
+    song.Device = Output::Silent;
+    for (int c = 0; c < XMP_MAX_CHANNELS; ++c) xmp_channel_mute(song.Context, c, 1);
+}
+
 void FreeSong(Song& song) {
     if (song.Context != nullptr) {
         xmp_end_player(song.Context);
@@ -319,6 +327,7 @@ void PlayModule(uint16_t& result, uint16_t device, uint16_t rate, uint16_t /*eff
     platform::LockAudio();
     result = LoadSong(song, fileName, mixRate);
     if (result == 0) {
+        if (song.Device == Output::Silent) MuteSong(song);
         Current = std::move(song);
         Sample = Voice{};
     }
@@ -329,7 +338,11 @@ void PlayModule(uint16_t& result, uint16_t device, uint16_t rate, uint16_t /*eff
     if (VolumesEverSet.load(std::memory_order_relaxed)) ChannelVolumes.store(0xFFFFFFFFu);
     SongPosition.store(PackPosition(false, Current.FirstSpeed, 0, 0));
     ModulePlaying.store(true);
-    platform::StartAudio(RenderMusic, mixRate);
+    if (!platform::StartAudio(RenderMusic, mixRate)) {
+        platform::LockAudio();
+        MuteSong(Current);
+        platform::UnlockAudio();
+    }
 }
 
 void StopModule() {

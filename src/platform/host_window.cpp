@@ -5,8 +5,11 @@
 #include "platform/pc.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,7 +32,10 @@ uint64_t HeldSince = UINT64_MAX; // since when a refresh holds back a changed sc
 uint64_t LastPump = 0;          // when SDL last asked the X server for events
 bool LayoutChanged = true;
 bool Fullscreen = false;
-// The event by which the audio callback wakes the main loop, and whether one is on its way.
+// How the audio callback wakes the main loop: on X11 a counter the wait polls beside the X
+// connection, elsewhere an event in SDL's queue; and whether a wake-up is on its way.
+int XConnection = -1;
+int AudioWakeFd = -1;
 Uint32 AudioWakeEvent = 0;
 std::atomic<bool> AudioWakePending{false};
 
@@ -237,24 +243,43 @@ void AudioCallback(void*, Uint8* out, int length) {
         got = std::max(SDL_AudioStreamGet(AudioStream, out, length), 0);
         static Uint64 lastWake = 0;
         Uint64 now = SDL_GetTicks64();
-        if (AudioWakeEvent != 0 && now - lastWake >= AudioTurnMicroseconds / 1000 && !AudioWakePending.exchange(true)) {
+        if (now - lastWake >= AudioTurnMicroseconds / 1000 && !AudioWakePending.exchange(true)) {
             lastWake = now;
-            SDL_Event wake{};
-            wake.type = AudioWakeEvent;
-            SDL_PushEvent(&wake);
+            if (AudioWakeFd >= 0) {
+                uint64_t one = 1;
+                if (write(AudioWakeFd, &one, sizeof one) < 0) AudioWakePending = false;
+            } else if (AudioWakeEvent != 0) {
+                SDL_Event wake{};
+                wake.type = AudioWakeEvent;
+                SDL_PushEvent(&wake);
+            }
         }
     }
     if (got < length) std::memset(out + got, 0, static_cast<size_t>(length - got));
+}
+
+// Sends standard error to /dev/null while the libraries below SDL look for a device, and gives
+// back what restores it. Their complaints are no news to a user who reads the viewer's own line.
+int SilenceErrorOutput() {
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int quiet = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
+    if (quiet >= 0) close(quiet);
+    return saved;
+}
+
+void RestoreErrorOutput(int saved) {
+    if (saved < 0) return;
+    dup2(saved, STDERR_FILENO);
+    close(saved);
 }
 
 // Opens the sound output once. Where there is none, the audio libraries' own complaints are
 // kept off the terminal and the user reads one line instead.
 void OpenAudioDevice() {
     AudioTried = true;
-    std::fflush(stderr);
-    int saved = dup(STDERR_FILENO);
-    int quiet = open("/dev/null", O_WRONLY);
-    if (saved >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
+    int saved = SilenceErrorOutput();
     SDL_AudioSpec want{}, have{};
     want.freq = 48000;
     want.format = AUDIO_S16SYS;
@@ -263,9 +288,7 @@ void OpenAudioDevice() {
     want.callback = AudioCallback;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
         AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (saved >= 0 && quiet >= 0) dup2(saved, STDERR_FILENO);
-    if (quiet >= 0) close(quiet);
-    if (saved >= 0) close(saved);
+    RestoreErrorOutput(saved);
     if (AudioDevice == 0) {
         std::fprintf(stderr, "No sound output (%s): the music plays silently.\n", SDL_GetError());
         // SDL would otherwise keep a thread looking for devices ten times a second.
@@ -275,31 +298,86 @@ void OpenAudioDevice() {
     DeviceFormat = have;
 }
 
-// Handles the events SDL holds. Asking the X server for new ones costs system calls, and a
-// polling loop asks several times a pass: it is asked at most once a millisecond.
-void TakeEvents() {
+// Handles the events SDL holds; true if there were any. Asking the X server for new ones
+// costs system calls, and a polling loop asks several times a pass: it is asked at most once a
+// millisecond unless `pumpNow` asks for it at once.
+bool TakeEvents(bool pumpNow = false) {
     uint64_t now = Micros();
-    if (now - LastPump >= 1000) {
+    if (pumpNow || now - LastPump >= 1000) {
         SDL_PumpEvents();
         LastPump = now;
     }
+    bool any = false;
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        Handle(e);
+        any = true;
+    }
+    return any;
 }
 
-// Waits for host events until a time. SDL's wait goes on through signals, so a long one is cut
-// into turns that let a SIGINT or SIGTERM be seen.
+// Waits on the X connection and the audio's counter itself: SDL's own wait asks the server for
+// events half a dozen times around each sleep. Events the X library has already read (a
+// present's reply brings them along) are not seen by poll, so SDL takes them first; when that
+// finds none, nothing reads the connection until poll returns.
+void WaitOnXConnection(int milliseconds) {
+    if (TakeEvents(true)) return;
+    pollfd watched[2] = {{XConnection, POLLIN, 0}, {AudioWakeFd, POLLIN, 0}};
+    int ready = poll(watched, 2, milliseconds);
+    if (ready > 0 && (watched[1].revents & POLLIN)) {
+        uint64_t count = 0;
+        if (read(AudioWakeFd, &count, sizeof count) == sizeof count) AudioWakePending = false;
+    }
+    // After a quiet timeout the connection is known to hold nothing: no need to ask again yet.
+    if (ready == 0) {
+        LastPump = Micros();
+    } else {
+        TakeEvents(watched[0].revents != 0);
+    }
+}
+
+// Waits for host events until a time. SDL's wait goes on through signals, and a poll may miss
+// one that arrives just before it starts: a long wait is cut into turns that let a SIGINT or
+// SIGTERM be seen.
 void WaitForEvents(uint64_t until) {
     constexpr uint64_t LongestWait = 250000;
     uint64_t now = Micros();
-    if (until <= now) return TakeEvents();
-    uint64_t wait = std::min(until - now, LongestWait);
+    if (until <= now) {
+        TakeEvents();
+        return;
+    }
+    int milliseconds = static_cast<int>((std::min(until - now, LongestWait) + 999) / 1000);
+    if (XConnection >= 0) return WaitOnXConnection(milliseconds);
     SDL_Event e;
-    bool got = SDL_WaitEventTimeout(&e, static_cast<int>((wait + 999) / 1000)) != 0;
+    bool got = SDL_WaitEventTimeout(&e, milliseconds) != 0;
     LastPump = Micros();
     if (got) Handle(e);
     TakeEvents();
 }
+
+// On X11 the wait watches the connection itself (see WaitOnXConnection).
+void WatchXConnection() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    AudioWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (AudioWakeFd >= 0) XConnection = ConnectionNumber(info.info.x11.display);
+}
+
+// Sets LC_ALL while it lives and then puts back what the user had. SDL opens X's input method
+// in the locale the environment names; the viewer takes only printable ASCII from it, and in
+// the C locale the method comes without a UTF-8 locale's data and compose table (0.8 MiB).
+class PlainLocale {
+public:
+    PlainLocale() : Had(std::getenv("LC_ALL") != nullptr), Saved(Environment("LC_ALL")) { setenv("LC_ALL", "C", 1); }
+    ~PlainLocale() { Had ? setenv("LC_ALL", Saved.c_str(), 1) : unsetenv("LC_ALL"); }
+    PlainLocale(const PlainLocale&) = delete;
+    PlainLocale& operator=(const PlainLocale&) = delete;
+
+private:
+    bool Had;
+    std::string Saved;
+};
 
 // Without X11 or Wayland (an SSH session, a text console) SDL falls back to its offscreen
 // driver: a window there opens, but nobody sees it. That is no display, as is the dummy
@@ -315,12 +393,20 @@ bool DrawsNowhere() {
 }  // namespace
 
 bool Open() {
+    PlainLocale plainInput;
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The picture is scaled by our own code into the window surface; a GL path behind the
     // surface would only copy the whole window every frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // With no display named, SDL still tries each it knows (Wayland's library then complains of
+    // a missing runtime folder); the user reads the viewer's own notice instead.
+    bool named = !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty() ||
+                 !Environment("SDL_VIDEODRIVER").empty();
+    int saved = named ? -1 : SilenceErrorOutput();
+    bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    RestoreErrorOutput(saved);
+    if (!started) return false;
     if (DrawsNowhere()) {
         SDL_Quit();
         return false;
@@ -339,6 +425,7 @@ bool Open() {
     SDL_StartTextInput();
     Uint32 wake = SDL_RegisterEvents(1);
     AudioWakeEvent = wake == static_cast<Uint32>(-1) ? 0 : wake;
+    WatchXConnection();
     Start = std::chrono::steady_clock::now();
     return true;
 }
@@ -428,6 +515,8 @@ void Close() {
     Canvas = nullptr;
     if (Window != nullptr) SDL_DestroyWindow(Window);
     Window = nullptr;
+    if (AudioWakeFd >= 0) close(AudioWakeFd);
+    AudioWakeFd = XConnection = -1;
     SDL_Quit();
 }
 

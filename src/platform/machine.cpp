@@ -475,9 +475,9 @@ void SwapVectors() {}
 
 bool AudioOutputWorks() { return Pc().Settings.Audio != AudioKind::None; }
 
-void StartAudio(AudioRenderer renderer, int rate) {
+bool StartAudio(AudioRenderer renderer, int rate) {
     StopAudio();
-    if (renderer == nullptr || rate <= 0) return;
+    if (renderer == nullptr || rate <= 0) return false;
     {
         std::lock_guard<std::recursive_mutex> lock(AudioMutex);
         Renderer = renderer;
@@ -487,9 +487,11 @@ void StartAudio(AudioRenderer renderer, int rate) {
         RenderedUntil = AudioStartMicros;
     }
     // Without sound output (null audio, or no device) the main loop renders at the clock's
-    // pace, so the music, positions and levels advance as they would.
+    // pace, so the music, positions and levels advance as they would. The headless host stands
+    // for a card the tests listen to.
     if (Host == HostKind::Window && Pc().Settings.Audio == AudioKind::Sdl && window::StartAudio(renderer, rate))
         AudioInSdl = true;
+    return AudioInSdl || Host == HostKind::Headless;
 }
 
 void StopAudio() {

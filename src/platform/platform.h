@@ -345,7 +345,9 @@ void Delay(uint32_t milliseconds);
 
 using AudioRenderer = void (*)(int16_t* frames, int count);
 bool AudioOutputWorks();                       // false under GLIMMER_AUDIO=none
-void StartAudio(AudioRenderer renderer, int rate);
+// False when the frames go nowhere (a window or page without sound output): they are still
+// pulled at the clock's pace, but nobody hears them.
+bool StartAudio(AudioRenderer renderer, int rate);
 void StopAudio();
 void LockAudio();
 void UnlockAudio();

@@ -211,6 +211,9 @@ void DiscardUnfinishedCopy() {
 void BuildAsciiCopy() {
     WriteAsciiCopy();
     platform::ConsoleTextColour(platform::LightGrey);
+    // On the screen the line follows the heading field where the cursor stands; the cursor is
+    // placed there anew, so that a log of the console (a pipe, a file) has it on a line of its own.
+    platform::ConsoleGotoXY(platform::ConsoleColumn(), platform::ConsoleRow());
     platform::ConsoleWriteLine("Removing files");
     CleanupContentFiles();
     platform::ConsoleTextColour(platform::LightGrey);

@@ -69,7 +69,7 @@ void CheckFolder() {
     const bool archive = FileExists("mag.30"), temporary = FileExists("maga.exe");
     if (!archive && !temporary)
         RefuseFolder({"The magazine's archive \"mag.30\" is missing from this folder.",
-                      "It must be in the same folder as the viewer; nothing has been changed."});
+                      "Start the viewer in the folder that holds it; nothing has been changed."});
     if (archive && temporary)
         RefuseFolder({"The file \"maga.exe\" is in the way: the viewer runs the archive \"mag.30\"",
                       "under that name. Move \"maga.exe\" out of this folder and start again."});

@@ -1,6 +1,7 @@
 // Tests of the VGA picture routines: PCX files built here decoded onto the picture screen (runs,
-// reads in blocks, the trailer, the failures and the sizes the decoder must survive), the fatal
-// short reads, and the fade to black with its retrace timing.
+// reads in blocks, the trailer, the failures and the sizes the decoder must survive), the same
+// and random files against a plain byte-by-byte decoder, the fatal short reads, and the fade to
+// black with its retrace timing.
 #include "media/media.h"
 #include "platform/platform.h"
 #include "player_support.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,8 @@ namespace {
 using testmachine::ScratchFolder;
 using testmachine::WriteBytes;
 
-constexpr size_t Block = 65521;
+constexpr size_t Block = 65521;                // one read, from the start of the file
+constexpr size_t FirstReadData = Block - 128;  // the data bytes the first read holds
 
 // A 256-colour PCX file: the 128-byte header, the data, the marker and a palette.
 std::string PcxFile(const std::string& data, uint8_t version = 5, uint8_t marker = 0x0C,
@@ -48,10 +51,11 @@ std::string Pixels(size_t count, const std::function<uint8_t(size_t)>& value) {
 }
 
 // A count byte that is the last byte of the first 65,521-byte read: its value byte starts the
-// second read. Before it, 32,760 runs of one pixel each.
+// second read. Before it, 32,696 runs of one pixel each.
+constexpr size_t SplitRuns = (FirstReadData - 1) / 2;
 std::string SplitRun() {
     std::string data;
-    for (size_t k = 0; k < (Block - 1) / 2; ++k) data += Bytes({0xC1, static_cast<int>(k % 100 + 1)});
+    for (size_t k = 0; k < SplitRuns; ++k) data += Bytes({0xC1, static_cast<int>(k % 100 + 1)});
     data += Bytes({0xC5, 42, 17});
     return data;
 }
@@ -90,9 +94,9 @@ TEST_F(Pcx, DecodesFilesOntoThePictureScreen) {
          [](size_t i) { return i == 0 ? 7 : i <= 2 ? 9 : 0; }, false, Loaded},
         {"a count byte ending a 65,521-byte read takes its value from the next", PcxFile(SplitRun()),
          [](size_t i) {
-             if (i < 32760) return static_cast<int>(i % 100 + 1);
-             if (i < 32765) return 42;
-             return i == 32765 ? 17 : 0;
+             if (i < SplitRuns) return static_cast<int>(i % 100 + 1);
+             if (i < SplitRuns + 5) return 42;
+             return i == SplitRuns + 5 ? 17 : 0;
          },
          false, Loaded},
         {"palette bytes are shifted right by two", PcxFile(Bytes({1}), 5, 0x0C,
@@ -140,6 +144,116 @@ TEST_F(Pcx, DecodesFilesOntoThePictureScreen) {
             ASSERT_EQ(media::PicturePalette[i], c.Palette(i)) << "palette byte " << i;
         // The decoder never touches the colour registers, which the machine keeps right after
         // the picture memory: an overrun would show here.
+        for (uint8_t value : platform::ColourRegisters()) ASSERT_EQ(value, 0);
+    }
+}
+
+// What LoadPcx does to a file, byte by byte: the data between the 128-byte header and the
+// 769-byte trailer decoded as one stream onto the screen as it was, pixels past 64,000 dropped,
+// a count byte without its value byte ignored; the palette only with its marker.
+struct Outcome {
+    std::vector<uint8_t> Screen;
+    bool Failed = true;
+    media::Palette Palette{};
+};
+
+Outcome DecodePlainly(const std::string& file, const std::vector<uint8_t>& screen,
+                      const media::Palette& palette) {
+    Outcome result{screen, true, palette};
+    if (static_cast<uint8_t>(file[1]) < 5 || file.size() < 128 + 769) return result;
+    const size_t dataEnd = file.size() - 769;
+    size_t out = 0;
+    for (size_t i = 128; i < dataEnd; ++i) {
+        auto b = static_cast<uint8_t>(file[i]);
+        int count = 1;
+        if (b >= 192) {
+            if (++i == dataEnd) break;
+            count = b - 192;
+            b = static_cast<uint8_t>(file[i]);
+        }
+        for (int k = 0; k < count; ++k, ++out)
+            if (out < result.Screen.size()) result.Screen[out] = b;
+    }
+    if (file[dataEnd] != 0x0C) return result;
+    result.Failed = false;
+    for (size_t i = 0; i < 768; ++i)
+        result.Palette[i] = static_cast<uint8_t>(static_cast<uint8_t>(file[dataEnd + 1 + i]) >> 2);
+    return result;
+}
+
+// Data made of count bytes and pixels in proportions that give long chains of count bytes,
+// runs of every length, stretches of single pixels, zero-length runs and count bytes as values.
+std::string RandomData(std::mt19937& random, size_t length) {
+    std::uniform_int_distribution<int> kind(0, 9), pixel(0, 191), count(192, 255), any(0, 255);
+    const int style = kind(random);  // how often a count byte comes
+    std::string data;
+    while (data.size() < length) {
+        int k = kind(random);
+        data += static_cast<char>(k < style ? count(random) : k == 9 ? any(random) : pixel(random));
+    }
+    return data;
+}
+
+TEST_F(Pcx, DecodesEveryFileAsAPlainDecoderDoes) {
+    struct Case {
+        std::string Name;
+        std::string File;
+    };
+    std::vector<Case> cases = {
+        {"a run crossing each line end", PcxFile([] {
+             std::string d;
+             for (int row = 0; row < 200; ++row) d += Pixels(317, [](size_t i) { return i % 191; }) + Bytes({0xC6, 200});
+             return d;
+         }())},
+        {"a run crossing the picture's end", PcxFile(Pixels(63990, [](size_t i) { return i % 7; }) + Bytes({0xFF, 9, 3}))},
+        {"a stretch of pixels crossing the picture's end", PcxFile(Pixels(64100, [](size_t i) { return i % 150; }))},
+        {"a count byte as the last data byte", PcxFile(Bytes({1, 2, 0xC4, 3, 0xC9}))},
+        {"count bytes as values, in chains", PcxFile(Bytes({0xC3, 0xC3, 0xC1, 0xFF, 0xC2, 0xC0, 0xC0, 5, 0xC0, 0xC1, 0xC1, 7}))},
+        {"a stretch of pixels across many 64-byte pieces", PcxFile(Pixels(1000, [](size_t i) { return i % 191; }) + Bytes({0xC7, 4}) + Pixels(17, [](size_t i) { return i; }))},
+        {"a file of exactly one read", PcxFile(Pixels(Block - 128 - 769, [](size_t i) { return i % 97; }))},
+        {"a file one byte longer than a read", PcxFile(Pixels(Block - 128 - 768, [](size_t i) { return i % 97; }))},
+        {"odd bytes a line and three planes: the header's sizes are not used", [] {
+             std::string f = PcxFile(Bytes({0xC5, 8, 1, 0xC2, 9}));
+             f[65] = 3, f[66] = 65, f[67] = 1;
+             return f;
+         }()},
+    };
+    std::mt19937 random(30);
+    const size_t lengths[] = {0, 1, 63, 64, 65, 500, 40000, 64000, 70000, 150000};
+    for (size_t length : lengths) {
+        for (int k = 0; k < 6; ++k) {
+            std::string file = PcxFile(RandomData(random, length));
+            cases.push_back({"random data of " + std::to_string(length) + " bytes", file});
+            // Cut short anywhere: the trailer is then taken from whatever the last bytes are.
+            size_t cut = std::uniform_int_distribution<size_t>(2, file.size() - 1)(random);
+            cases.push_back({"the same cut to " + std::to_string(cut) + " bytes", file.substr(0, cut)});
+        }
+    }
+
+    std::vector<uint8_t> before(static_cast<size_t>(platform::PictureBytes));
+    media::Palette palette{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteBytes("pic.pcx", c.File);
+        // A screen and palette left by an earlier picture, so that pixels the file does not
+        // reach must keep what they had.
+        media::SetVideoMode(platform::VgaMode);
+        media::SetVgaPalette(media::BlackPalette);
+        uint8_t* screen = platform::PictureMemory();
+        for (size_t i = 0; i < before.size(); ++i) before[i] = screen[i] = static_cast<uint8_t>(i * 13 / 7);
+        for (size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<uint8_t>(i % 61);
+        media::PicturePalette = palette;
+
+        media::LoadPcx("pic.pcx");
+
+        const Outcome expected = DecodePlainly(c.File, before, palette);
+        EXPECT_EQ(media::PcxFailed, expected.Failed);
+        EXPECT_EQ(media::PicturePalette, expected.Palette);
+        size_t wrong = 0, first = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            if (screen[i] != expected.Screen[i] && wrong++ == 0) first = i;
+        EXPECT_EQ(wrong, 0u) << "first wrong pixel " << first << ": " << int{screen[first]} << " for "
+                             << int{expected.Screen[first]};
         for (uint8_t value : platform::ColourRegisters()) ASSERT_EQ(value, 0);
     }
 }

@@ -421,6 +421,37 @@ TEST_F(PlayerTest, SampleNeedsAPlayingModule) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Frames nobody hears are not mixed (the "no sound" device, a window without sound output)
+
+// The four tunes for a minute each, in the main loop's 40 ms turns: the levels and the
+// song position after every turn are those of the same tune played to a card.
+TEST_F(PlayerTest, UnmixedMusicKeepsTheLevelsAndPositionsOfTheHeard) {
+    constexpr int TurnFrames = 14000 * 40 / 1000;
+    for (const char* tune : {"one.mod", "two.mod", "three.mod", "four.mod"}) {
+        SCOPED_TRACE(tune);
+        fs::copy_file(fs::path(GLIMMER_CONTENT_DIR) / tune, "TUNE.MOD", fs::copy_options::overwrite_existing);
+        std::vector<std::array<int, 4>> levels[2];
+        std::vector<std::array<int, 4>> positions[2];
+        int peaks[2] = {0, 0};
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_EQ(Play("tune.mod", pass == 0 ? Stereo : media::NoSound, 14000), 0);
+            for (int turn = 0; turn < 60 * 25; ++turn) {
+                peaks[pass] = std::max(peaks[pass], Peak(Render(TurnFrames)));
+                levels[pass].push_back(Levels());
+                Position p = SongPosition();
+                positions[pass].push_back({p.Stopped, p.Speed, p.Order, p.RowOffset});
+            }
+            media::StopModule();
+        }
+        EXPECT_GT(peaks[0], 1000);
+        EXPECT_EQ(peaks[1], 0);
+        EXPECT_EQ(levels[0], levels[1]);
+        EXPECT_EQ(positions[0], positions[1]);
+        EXPECT_GT(positions[0].back()[2] + positions[0].back()[3], 0) << "the song moved on";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Real modules that no one here wrote (Debian's tecnoballz-data); skipped when not installed.
 
 TEST_F(PlayerTest, RealModulesPlay) {

@@ -124,10 +124,33 @@ TEST_F(Package, DesktopEntryAndMetainfoPassTheirValidators) {
     EXPECT_EQ(entry.Text, "");
     Output metainfo = Shell("appstreamcli validate --no-net " + Quoted(Root / "usr/share/metainfo" / (AppId + ".metainfo.xml")));
     EXPECT_EQ(metainfo.Code, 0) << metainfo.Text;
-    // The entry starts the packaged binary.
-    const std::string text = ReadBytes(desktop);
-    EXPECT_NE(text.find("\nExec=/usr/games/glimmerquays\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nIcon=" + AppId + "\n"), std::string::npos) << text;
+    EXPECT_NE(ReadBytes(desktop).find("\nIcon=" + AppId + "\n"), std::string::npos);
+}
+
+// The menu entry starts the installed binary and the manual page names the installed archive:
+// in the package below /usr, and where `cmake --install --prefix` puts the package's tree
+// (configured for /usr) instead.
+TEST_F(Package, MenuEntryAndManualPageNameWhereTheViewerWasInstalled) {
+    const fs::path elsewhere = Scratch.Path / "elsewhere";
+    Output install = Shell("'" CMAKE_COMMAND "' --install '" GLIMMER_PACKAGE_TREE "' --prefix " + Quoted(elsewhere));
+    ASSERT_EQ(install.Code, 0) << install.Text;
+    struct Case {
+        fs::path Files;      // where the installed files are
+        std::string Prefix;  // the prefix they were installed for
+    };
+    for (const Case& c : {Case{Root / "usr", "/usr"}, Case{elsewhere, elsewhere.string()}}) {
+        const fs::path desktop = c.Files / "share/applications" / (AppId + ".desktop");
+        const std::string entry = ReadBytes(desktop);
+        for (const char* key : {"Exec", "TryExec"})
+            EXPECT_NE(entry.find(std::string("\n") + key + "=" + c.Prefix + "/games/glimmerquays\n"), std::string::npos)
+                << key << " in " << entry;
+        Output validate = Shell("desktop-file-validate " + Quoted(desktop));
+        EXPECT_EQ(validate.Code, 0) << validate.Text;
+        EXPECT_EQ(validate.Text, "");
+        Output manual = Shell("gzip -dc " + Quoted(c.Files / "share/man/man6/glimmerquays.6.gz"));
+        EXPECT_NE(manual.Text.find("\n.I " + c.Prefix + "/lib/glimmerquays/mag.30\n"), std::string::npos) << manual.Text;
+        EXPECT_TRUE(fs::is_regular_file(c.Files / "lib/glimmerquays/mag.30"));
+    }
 }
 
 TEST_F(Package, LintianFindsNoErrors) {

@@ -24,9 +24,12 @@ struct CopyCase {
 };
 
 // No X11, no Wayland and no driver asked of SDL, as in an SSH session: SDL can only offer its
-// offscreen driver. The runtime folder exists but holds no Wayland socket.
+// offscreen driver. The runtime folder exists but holds no Wayland socket; on a bare console
+// there is none at all, and Wayland's library says so on standard error unless kept quiet.
 const std::vector<std::pair<std::string, std::string>> NoDisplay = {
     {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", "/"}, {"SDL_VIDEODRIVER", ""}};
+const std::vector<std::pair<std::string, std::string>> NoDisplayNoRuntimeFolder = {
+    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}, {"SDL_VIDEODRIVER", ""}};
 
 class AsciiCopySession : public ::testing::TestWithParam<CopyCase> {
  protected:
@@ -49,7 +52,7 @@ TEST_P(AsciiCopySession, WritesTheCopyAndRemovesTheContent) {
   ASSERT_NE(box, std::string::npos) << run.Out;
   EXPECT_TRUE(!c.Notice || run.Out.find(notice) < box);
   EXPECT_NE(run.Out.find("Creating ZUZ30.DOC, please wait"), std::string::npos);
-  EXPECT_NE(run.Out.find("The Index           Removing files\n"), std::string::npos);
+  EXPECT_NE(run.Out.find("\nThe Index           \nRemoving files\n"), std::string::npos) << run.Out;
 
   // The copy, under its upper-case name, and nothing of the content beside it.
   EXPECT_TRUE(fs::exists(Folder.Path / "ZUZ30.DOC"));
@@ -73,7 +76,9 @@ TEST_P(AsciiCopySession, WritesTheCopyAndRemovesTheContent) {
 INSTANTIATE_TEST_SUITE_P(Ways, AsciiCopySession,
                          ::testing::Values(CopyCase{"OptionC", {"c"}, "headless", false},
                                            CopyCase{"NoEgaVga", {}, "none", true},
-                                           CopyCase{"NoDisplay", {}, "", true, NoDisplay}),
+                                           CopyCase{"NoDisplay", {}, "", true, NoDisplay},
+                                           CopyCase{"NoDisplayNoRuntimeFolder", {}, "", true,
+                                                    NoDisplayNoRuntimeFolder}),
                          [](const auto& info) { return std::string(info.param.What); });
 
 }  // namespace

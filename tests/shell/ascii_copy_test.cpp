@@ -216,8 +216,8 @@ TEST_F(AsciiCopy, EndsWithTheContentDeletedAndExitCodeOne) {
   std::set<std::string> left;
   for (const auto& entry : fs::directory_iterator(Folder.Path)) left.insert(entry.path().filename().string());
   EXPECT_EQ(left, (std::set<std::string>{"ZUZ30.DOC", "mag.30", "glimmerquays", "out", "err"}));
-  EXPECT_NE(ReadBytes("out").find("The Index           Removing files\n"), std::string::npos)
-      << "the plain console mirror: the field of 20, then the line";
+  EXPECT_NE(ReadBytes("out").find("\nThe Index           \nRemoving files\n"), std::string::npos)
+      << "the plain console mirror: the field of 20, then the line on its own";
   EXPECT_EQ(ReadBytes("err"), "");
 }
 

@@ -89,7 +89,7 @@ TEST_F(StartupRun, RefusedMachinesStopWithTheirLinesAndExitCodeOne) {
 TEST_F(StartupRun, TheArchiveUnderEitherNameOrNeither) {
   const std::string neither =
       "The magazine's archive \"mag.30\" is missing from this folder.\n"
-      "It must be in the same folder as the viewer; nothing has been changed.\n";
+      "Start the viewer in the folder that holds it; nothing has been changed.\n";
   const std::string both =
       "The file \"maga.exe\" is in the way: the viewer runs the archive \"mag.30\"\n"
       "under that name. Move \"maga.exe\" out of this folder and start again.\n";
