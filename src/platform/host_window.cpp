@@ -30,11 +30,13 @@ std::chrono::steady_clock::time_point Start;
 uint64_t NextFrame = 0;         // the next 70 Hz frame at which a changed screen is shown
 uint64_t HeldSince = UINT64_MAX; // since when a refresh holds back a changed screen
 uint64_t LastPump = 0;          // when SDL last asked the X server for events
+uint64_t LastSdlPump = 0;       // when SDL's pump last ran (its own timers run there)
 bool LayoutChanged = true;
 bool Fullscreen = false;
 // How the audio callback wakes the main loop: on X11 a counter the wait polls beside the X
 // connection, elsewhere an event in SDL's queue; and whether a wake-up is on its way.
 int XConnection = -1;
+Display* XDisplay = nullptr;
 int AudioWakeFd = -1;
 Uint32 AudioWakeEvent = 0;
 std::atomic<bool> AudioWakePending{false};
@@ -298,15 +300,8 @@ void OpenAudioDevice() {
     DeviceFormat = have;
 }
 
-// Handles the events SDL holds; true if there were any. Asking the X server for new ones
-// costs system calls, and a polling loop asks several times a pass: it is asked at most once a
-// millisecond unless `pumpNow` asks for it at once.
-bool TakeEvents(bool pumpNow = false) {
-    uint64_t now = Micros();
-    if (pumpNow || now - LastPump >= 1000) {
-        SDL_PumpEvents();
-        LastPump = now;
-    }
+// Handles the events already in SDL's queue; true if there were any.
+bool TakeQueuedEvents() {
     bool any = false;
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -316,12 +311,27 @@ bool TakeEvents(bool pumpNow = false) {
     return any;
 }
 
+// Handles the events SDL holds; true if there were any. Asking the X server for new ones
+// costs system calls, and a polling loop asks several times a pass: it is asked at most once a
+// millisecond unless `pumpNow` asks for it at once.
+bool TakeEvents(bool pumpNow = false) {
+    uint64_t now = Micros();
+    if (pumpNow || now - LastPump >= 1000) {
+        SDL_PumpEvents();
+        LastPump = LastSdlPump = now;
+    }
+    return TakeQueuedEvents();
+}
+
 // Waits on the X connection and the audio's counter itself: SDL's own wait asks the server for
 // events half a dozen times around each sleep. Events the X library has already read (a
-// present's reply brings them along) are not seen by poll, so SDL takes them first; when that
-// finds none, nothing reads the connection until poll returns.
+// present's reply brings them along) are not seen by poll, so SDL takes them first; when the
+// library holds none, SDL's pump (itself half a dozen reads of the connection) runs only every
+// quarter of a second, for its own timers (the screen saver, a delayed focus change).
 void WaitOnXConnection(int milliseconds) {
-    if (TakeEvents(true)) return;
+    constexpr uint64_t SdlTimersEvery = 250000;
+    bool pump = QLength(XDisplay) > 0 || Micros() - LastSdlPump >= SdlTimersEvery;
+    if (pump ? TakeEvents(true) : TakeQueuedEvents()) return;
     pollfd watched[2] = {{XConnection, POLLIN, 0}, {AudioWakeFd, POLLIN, 0}};
     int ready = poll(watched, 2, milliseconds);
     if (ready > 0 && (watched[1].revents & POLLIN)) {
@@ -361,7 +371,9 @@ void WatchXConnection() {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     AudioWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (AudioWakeFd >= 0) XConnection = ConnectionNumber(info.info.x11.display);
+    if (AudioWakeFd < 0) return;
+    XDisplay = info.info.x11.display;
+    XConnection = ConnectionNumber(XDisplay);
 }
 
 // Sets LC_ALL while it lives and then puts back what the user had. SDL opens X's input method
@@ -517,6 +529,7 @@ void Close() {
     Window = nullptr;
     if (AudioWakeFd >= 0) close(AudioWakeFd);
     AudioWakeFd = XConnection = -1;
+    XDisplay = nullptr;
     SDL_Quit();
 }
 
