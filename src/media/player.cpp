@@ -165,6 +165,14 @@ int16_t Clamp16(int value) { return static_cast<int16_t>(std::clamp(value, -3276
 // Mixes `count` frames of the current tick (or silence after the end) with the voice, and shapes
 // them for the device.
 void MixFrames(Song& song, Voice& voice, int16_t* out, int count) {
+    // Silence with no voice sounding: the tick is only passed over.
+    if (song.Device == Output::Silent && !voice.Sounding) {
+        int passed = std::min(count, std::max(song.TickLeft, 0));
+        song.Tick += 2 * passed;
+        song.TickLeft -= passed;
+        std::fill(out, out + 2 * count, int16_t{0});
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         int left = 0, right = 0;
         if (song.TickLeft > 0) {
