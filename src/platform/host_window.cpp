@@ -33,9 +33,8 @@ uint64_t LastPump = 0;          // when SDL last asked the X server for events
 uint64_t LastSdlPump = 0;       // when SDL's pump last ran (its own timers run there)
 bool LayoutChanged = true;
 bool Fullscreen = false;
-// How the audio callback wakes the main loop: on X11 a counter the wait polls beside the X
-// connection, elsewhere an event in SDL's queue; and whether a wake-up is on its way.
-int XConnection = -1;
+// How the audio callback wakes the main loop: on X11 (XDisplay known) a counter the wait polls
+// beside the X connection, elsewhere an event in SDL's queue; and whether a wake-up is on its way.
 Display* XDisplay = nullptr;
 int AudioWakeFd = -1;
 Uint32 AudioWakeEvent = 0;
@@ -332,7 +331,7 @@ void WaitOnXConnection(int milliseconds) {
     constexpr uint64_t SdlTimersEvery = 250000;
     bool pump = QLength(XDisplay) > 0 || Micros() - LastSdlPump >= SdlTimersEvery;
     if (pump ? TakeEvents(true) : TakeQueuedEvents()) return;
-    pollfd watched[2] = {{XConnection, POLLIN, 0}, {AudioWakeFd, POLLIN, 0}};
+    pollfd watched[2] = {{ConnectionNumber(XDisplay), POLLIN, 0}, {AudioWakeFd, POLLIN, 0}};
     int ready = poll(watched, 2, milliseconds);
     if (ready > 0 && (watched[1].revents & POLLIN)) {
         uint64_t count = 0;
@@ -357,7 +356,7 @@ void WaitForEvents(uint64_t until) {
         return;
     }
     int milliseconds = static_cast<int>((std::min(until - now, LongestWait) + 999) / 1000);
-    if (XConnection >= 0) return WaitOnXConnection(milliseconds);
+    if (XDisplay != nullptr) return WaitOnXConnection(milliseconds);
     SDL_Event e;
     bool got = SDL_WaitEventTimeout(&e, milliseconds) != 0;
     LastPump = Micros();
@@ -373,7 +372,6 @@ void WatchXConnection() {
     AudioWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (AudioWakeFd < 0) return;
     XDisplay = info.info.x11.display;
-    XConnection = ConnectionNumber(XDisplay);
 }
 
 // Sets LC_ALL while it lives and then puts back what the user had. SDL opens X's input method
@@ -528,7 +526,7 @@ void Close() {
     if (Window != nullptr) SDL_DestroyWindow(Window);
     Window = nullptr;
     if (AudioWakeFd >= 0) close(AudioWakeFd);
-    AudioWakeFd = XConnection = -1;
+    AudioWakeFd = -1;
     XDisplay = nullptr;
     SDL_Quit();
 }

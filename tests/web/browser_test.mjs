@@ -263,25 +263,20 @@ await check("?c offers the ASCII copy ZUZ30.DOC, equal to the native one", async
   await page.close();
 });
 
-await check("a trainer entry opened and left: its bonus file in the tray", async () => {
-  const script = join(scripts, "keep_bonus.script");
-  const native = runNative("bonus", script, ["skip"], {});
-  const page = await openPage(browser, "?skip");
-  await replay(page, script, native.shots, "bonus");
-  await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
-  compareFiles("bonus file", leftFiles(native.folder), await trayFiles(page));
-  await page.close();
-});
-
-await check("?p offers LPT1.PRN, equal to the native one", async () => {
-  const script = join(scripts, "print.script");
-  const native = runNative("print", script, ["p"], {});
-  const page = await openPage(browser, "?p");
-  await replay(page, script, native.shots, "print");
-  await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
-  compareFiles("?p", leftFiles(native.folder), await trayFiles(page));
-  await page.close();
-});
+// Sessions that leave a file: the page's tray offers the same bytes as the native run's folder.
+for (const [title, script, option, tag] of [
+  ["a trainer entry opened and left: its bonus file in the tray", "keep_bonus.script", "skip", "bonus"],
+  ["?p offers LPT1.PRN, equal to the native one", "print.script", "p", "print"]]) {
+  await check(title, async () => {
+    const path = join(scripts, script);
+    const native = runNative(tag, path, [option], {});
+    const page = await openPage(browser, "?" + option);
+    await replay(page, path, native.shots, tag);
+    await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
+    compareFiles(tag, leftFiles(native.folder), await trayFiles(page));
+    await page.close();
+  });
+}
 
 await check("an archive that is damaged or cannot be fetched gets a plain sentence", async () => {
   const cases = [["damaged", bytes => { bytes[bytes.length >> 1] ^= 0xFF; return bytes; }, /damaged/],
