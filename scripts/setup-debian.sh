@@ -8,7 +8,7 @@
 #   fuzz     the viewer's build and clang with libFuzzer, for the fuzz targets (fuzz/guard.sh)
 #   web      the viewer's build and the browser edition's compiler and Node (scripts/web.sh)
 set -eu
-run="build-essential cmake pkg-config libsdl2-dev libxmp-dev libpng-dev zlib1g-dev"
+run="build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev libxmp-dev libpng-dev zlib1g-dev"
 # dpkg-buildflags and dpkg-shlibdeps, and file, by which cpack tells the binaries among the files.
 package="$run dpkg-dev file"
 test="$package libgtest-dev libgmock-dev libbenchmark-dev libsdl2-image-dev unzip arj tecnoballz-data xvfb xdotool

@@ -6,10 +6,13 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,15 +67,157 @@ bool Plain(const SDL_Surface* surface) {
 
 }  // namespace
 
-// Shows what changed since the last frame: only the changed rectangles are scaled and sent,
-// the whole window after a change of layout or of the picture's size.
-void Present() {
-    SDL_Surface* surface = SDL_GetWindowSurface(Window);
-    if (surface == nullptr) return;
-    HeldSince = UINT64_MAX;
-    UpdateFrame(Shown, Changed);
+namespace {
+
+// On X11 the picture goes to the server through a shared-memory image of the viewer's own.
+// SDL's window surface is one too, but after every present SDL waits for the server's answer
+// (XSync): with the meters moving, a second sleep and wake-up of the process 25 times a second.
+// Here a present sends its puts and goes on; the server reads the image when it takes them.
+// The next present writes into the image a frame or more later; a server that far behind
+// would show some pixels of the newer frame early, never stale ones at the end, since every
+// pixel a present writes is in its own puts. Without shared memory (a remote display), or
+// with pixels other than 32-bit 0xRRGGBB, SDL's surface is used.
+struct XPicture {
+    bool Usable = false;
+    ::Window Target = 0;
+    Visual* Kind = nullptr;
+    int Depth = 0;
+    GC Context = nullptr;
+    XImage* Image = nullptr;
+    XShmSegmentInfo Segment{};
+};
+XPicture Xp;
+bool XAttachRefused = false;
+
+int NoteAttachRefused(Display*, XErrorEvent*) {
+    XAttachRefused = true;
+    return 0;
+}
+
+void DropXImage() {
+    if (Xp.Image == nullptr) return;
+    // The server detaches after the puts before it, which still read its own mapping.
+    XShmDetach(XDisplay, &Xp.Segment);
+    shmdt(Xp.Segment.shmaddr);
+    Xp.Image->data = nullptr;
+    XDestroyImage(Xp.Image);
+    Xp.Image = nullptr;
+}
+
+// An image of the window's size shared with the server; false when the server or the system
+// refuses one, or its pixels are not 0xRRGGBB.
+bool MakeXImage(int width, int height) {
+    DropXImage();
+    XImage* image = XShmCreateImage(XDisplay, Xp.Kind, static_cast<unsigned>(Xp.Depth), ZPixmap, nullptr,
+                                    &Xp.Segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (image == nullptr) return false;
+    if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst || image->red_mask != 0xFF0000 ||
+        image->green_mask != 0x00FF00 || image->blue_mask != 0x0000FF) {
+        XDestroyImage(image);
+        return false;
+    }
+    int id = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height),
+                    IPC_CREAT | 0600);
+    void* at = id < 0 ? reinterpret_cast<void*>(-1) : shmat(id, nullptr, 0);
+    if (at == reinterpret_cast<void*>(-1)) {
+        if (id >= 0) shmctl(id, IPC_RMID, nullptr);
+        XDestroyImage(image);
+        return false;
+    }
+    Xp.Segment.shmid = id;
+    Xp.Segment.shmaddr = image->data = static_cast<char*>(at);
+    Xp.Segment.readOnly = True;
+    XAttachRefused = false;
+    XErrorHandler previous = XSetErrorHandler(NoteAttachRefused);
+    Status attached = XShmAttach(XDisplay, &Xp.Segment);
+    XSync(XDisplay, False);
+    XSetErrorHandler(previous);
+    // Marked for removal at once: the segment goes with the last process attached, however
+    // the viewer ends.
+    shmctl(id, IPC_RMID, nullptr);
+    if (!attached || XAttachRefused) {
+        shmdt(at);
+        image->data = nullptr;
+        XDestroyImage(image);
+        return false;
+    }
+    Xp.Image = image;
+    return true;
+}
+
+// A window of depth 32 would take the pixels' zero top byte for full transparency.
+void OpenXPicture(::Window target) {
+    XWindowAttributes attributes;
+    if (!XShmQueryExtension(XDisplay) || !XGetWindowAttributes(XDisplay, target, &attributes) ||
+        attributes.depth != 24)
+        return;
+    Xp.Target = target;
+    Xp.Kind = attributes.visual;
+    Xp.Depth = attributes.depth;
+    Xp.Context = XCreateGC(XDisplay, target, 0, nullptr);
+    Xp.Usable = Xp.Context != nullptr;
+}
+
+void CloseXPicture() {
+    DropXImage();
+    if (Xp.Context != nullptr) XFreeGC(XDisplay, Xp.Context);
+    Xp = XPicture{};
+}
+
+// Where a present scales into: the pixels, their pitch in pixels and the window's size.
+struct Target {
+    uint32_t* Pixels = nullptr;
+    int Pitch = 0, Width = 0, Height = 0;
+};
+
+// The X image, made again at a new window size; false (SDL's surface from then on) when it
+// cannot be had.
+bool XTarget(Target& t) {
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(Window, &width, &height);
+    if (Xp.Image == nullptr || Xp.Image->width != width || Xp.Image->height != height) {
+        if (!MakeXImage(width, height)) {
+            CloseXPicture();
+            LayoutChanged = true;
+            return false;
+        }
+    }
+    t = Target{reinterpret_cast<uint32_t*>(Xp.Image->data), Xp.Image->bytes_per_line / 4, width, height};
+    return true;
+}
+
+// Scales what changed into the target, the whole picture on a cleared window after a change of
+// layout or of the picture's size; the window rectangles written are left in Updates. True
+// when the whole window was drawn.
+bool ScaleChanges(const Target& t) {
     bool layout = LayoutChanged || Shown.Width != LaidOutWidth || Shown.Height != LaidOutHeight;
     LayoutChanged = false;
+    if (layout) {
+        LaidOutWidth = Shown.Width;
+        LaidOutHeight = Shown.Height;
+        LayOutScaler(Scale, Shown.Width, Shown.Height, t.Width, t.Height, Pc().Settings.Scale);
+        std::memset(t.Pixels, 0, static_cast<size_t>(t.Pitch) * static_cast<size_t>(t.Height) * 4);
+        Changed.assign(1, ScreenRect{0, 0, Shown.Width - 1, Shown.Height - 1});
+    }
+    Updates.clear();
+    for (const ScreenRect& r : Changed) {
+        PictureRect out = ScaleRect(Scale, Shown, r, t.Pixels, t.Pitch);
+        if (out.W > 0) Updates.push_back(SDL_Rect{out.X, out.Y, out.W, out.H});
+    }
+    return layout;
+}
+
+void PresentToX(const Target& t) {
+    if (ScaleChanges(t)) Updates.assign(1, SDL_Rect{0, 0, t.Width, t.Height});
+    for (const SDL_Rect& r : Updates)
+        XShmPutImage(XDisplay, Xp.Target, Xp.Context, Xp.Image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                     static_cast<unsigned>(r.h), False);
+    XFlush(XDisplay);
+}
+
+// SDL's window surface; where it is not 32-bit 0xRRGGBB, the picture is scaled into a canvas
+// of that format and converted by SDL on the way.
+void PresentToSurface(SDL_Surface* surface) {
     SDL_Surface* target = surface;
     if (!Plain(surface)) {
         if (Canvas == nullptr || Canvas->w != surface->w || Canvas->h != surface->h) {
@@ -82,19 +227,8 @@ void Present() {
         }
         target = Canvas;
     }
-    if (layout) {
-        LaidOutWidth = Shown.Width;
-        LaidOutHeight = Shown.Height;
-        LayOutScaler(Scale, Shown.Width, Shown.Height, surface->w, surface->h, Pc().Settings.Scale);
-        SDL_FillRect(target, nullptr, 0);
-        Changed.assign(1, ScreenRect{0, 0, Shown.Width - 1, Shown.Height - 1});
-    }
-    Updates.clear();
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    for (const ScreenRect& r : Changed) {
-        PictureRect out = ScaleRect(Scale, Shown, r, static_cast<uint32_t*>(target->pixels), target->pitch / 4);
-        if (out.W > 0) Updates.push_back(SDL_Rect{out.X, out.Y, out.W, out.H});
-    }
+    bool layout = ScaleChanges(Target{static_cast<uint32_t*>(target->pixels), target->pitch / 4, surface->w, surface->h});
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (target == Canvas) {
         if (layout) {
@@ -107,6 +241,24 @@ void Present() {
         SDL_UpdateWindowSurface(Window);
     } else if (!Updates.empty()) {
         SDL_UpdateWindowSurfaceRects(Window, Updates.data(), static_cast<int>(Updates.size()));
+    }
+}
+
+}  // namespace
+
+// Shows what changed since the last frame: only the changed rectangles are scaled and sent,
+// the whole window after a change of layout or of the picture's size.
+void Present() {
+    Target x;
+    bool toX = Xp.Usable && XTarget(x);
+    SDL_Surface* surface = toX ? nullptr : SDL_GetWindowSurface(Window);
+    if (!toX && surface == nullptr) return;
+    HeldSince = UINT64_MAX;
+    UpdateFrame(Shown, Changed);
+    if (toX) {
+        PresentToX(x);
+    } else {
+        PresentToSurface(surface);
     }
 }
 
@@ -176,7 +328,7 @@ bool TakeWindowKey(const SDL_KeyboardEvent& e) {
 }
 
 // A modifier pressed on its own, on the way to a combination.
-bool IsModifierKey(SDL_Keycode key) {
+bool IsModifier(SDL_Keycode key) {
     switch (key) {
         case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT: case SDLK_LSHIFT:
         case SDLK_RSHIFT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: return true;
@@ -372,6 +524,7 @@ void WatchXConnection() {
     AudioWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (AudioWakeFd < 0) return;
     XDisplay = info.info.x11.display;
+    OpenXPicture(info.info.x11.window);
 }
 
 // Sets LC_ALL while it lives and then puts back what the user had. SDL opens X's input method
@@ -503,7 +656,7 @@ void LingerOnTextScreen() {
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, 100)) continue;
         // The window's own keys still work here, and a modifier alone is no answer yet.
-        if (e.type == SDL_KEYDOWN && (IsModifierKey(e.key.keysym.sym) || TakeWindowKey(e.key))) {
+        if (e.type == SDL_KEYDOWN && (IsModifier(e.key.keysym.sym) || TakeWindowKey(e.key))) {
             if (LayoutChanged) Present();
             continue;
         }
@@ -521,6 +674,7 @@ void Close() {
     if (AudioDevice != 0) SDL_CloseAudioDevice(AudioDevice);
     AudioDevice = 0;
     LingerOnTextScreen();
+    if (XDisplay != nullptr) CloseXPicture();
     SDL_FreeSurface(Canvas);
     Canvas = nullptr;
     if (Window != nullptr) SDL_DestroyWindow(Window);

@@ -17,7 +17,12 @@
 #include <vector>
 
 #include "headless_machine.h"
+#include "platform/platform.h"
 #include "session_support.h"
+
+// What the X server shows in a window, as 0xRRGGBB pixels row by row; empty when it cannot
+// be read (window_pixels.cpp, which keeps X's macros out of this file).
+std::vector<uint32_t> WindowPixels(const std::string& display, unsigned long id, int width, int height);
 
 namespace {
 
@@ -61,6 +66,43 @@ pid_t Start(const std::vector<std::string>& argv, const fs::path& folder, const 
         _exit(127);
     }
     return pid;
+}
+
+// Where a shot's pixels differ from the window showing it at 4:3, centred on black: of the
+// screen pixels every fourth row and column whose neighbours share their colour (so sharp
+// scaling gives the colour itself), those whose window pixel differs, and the border pixels
+// around the picture that are not black. Left out: the level meters, which move with the
+// music between shot and window, and the top left corner up to `spare`, where the mouse
+// pointer waits.
+int WindowDifferences(const Screen& shot, const std::vector<uint32_t>& window, int width, int height, int spare) {
+    if (shot.empty() || window.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return -1;
+    int pw = width, ph = (width * 3 + 2) / 4;
+    if (ph > height) {
+        ph = height;
+        pw = (height * 4 + 1) / 3;
+    }
+    int px = (width - pw) / 2, py = (height - ph) / 2;
+    auto at = [&](int x, int y) { return window[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; };
+    int differ = 0;
+    for (int sy = 1; sy < platform::ScreenHeight - 1; sy += 4) {
+        for (int sx = 1; sx < platform::ScreenWidth - 1; sx += 4) {
+            if ((sx < spare && sy < spare) || sx <= 26 || sx >= 609) continue;
+            int colour = PixelAt(shot, sx, sy);
+            bool flat = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) flat = flat && PixelAt(shot, sx + dx, sy + dy) == colour;
+            int wx = px + (2 * sx + 1) * pw / (2 * platform::ScreenWidth);
+            int wy = py + (2 * sy + 1) * ph / (2 * platform::ScreenHeight);
+            differ += flat && at(wx, wy) != platform::EgaPalette[static_cast<size_t>(colour)];
+        }
+    }
+    for (int y = 0; y < height; y += 7)
+        for (int x : {0, px - 1, px + pw, width - 1})
+            if (x >= 0 && x < width && (x < px || x >= px + pw)) differ += at(x, y) != 0;
+    for (int x = 0; x < width; x += 7)
+        for (int y : {0, py - 1, py + ph, height - 1})
+            if (y >= 0 && y < height && (y < py || y >= py + ph)) differ += at(x, y) != 0;
+    return differ;
 }
 
 class Window : public ::testing::Test {
@@ -198,6 +240,46 @@ TEST_F(Window, OpensAtFourToThreeMapsClicksAndEndsOnSigterm) {
         std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "mag.30" || name.rfind("GLIMQ", 0) == 0) << name << " was left behind";
     }
+}
+
+// What the window shows is the screen, scaled to 4:3 on black: the introduction card as the
+// window opened, the main menu drawn over it piece by piece, and the menu again once the window
+// is made larger and wider than 4:3. The window's pixels are read back from the X server.
+TEST_F(Window, ShowsTheScreenAndShowsItAgainAtANewSize) {
+    Viewer = Start({GLIMMER_BINARY, "skip"}, Folder,
+                   {{"DISPLAY", Display}, {"GLIMMER_VIDEO", "window"}, {"GLIMMER_AUDIO", "null"},
+                    {"GLIMMER_CPU", "386-cr0-fixed"}});
+    ASSERT_TRUE(WhileViewerRuns([&] { return !(Id = Xdotool("search --onlyvisible --name \"Glimmerquays 30\"")).empty(); }))
+        << "the window was never mapped";
+    Id = Id.substr(0, Id.find('\n'));
+    Xdotool("windowfocus --sync " + Id);
+    std::string geometry = Xdotool("getwindowgeometry --shell " + Id);
+    std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &Width);
+    std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &Height);
+    const unsigned long id = std::stoul(Id);
+    // The screen may still be drawing, the server still taking the last puts: shot and window
+    // are taken again until they agree, a hundred times at most. The pointer waits in the top
+    // left corner, which is left out.
+    auto differences = [&] {
+        Xdotool("mousemove --window " + Id + " 4 4");
+        int differ = -1;
+        for (int tries = 0; tries < 100 && differ != 0 && Viewer > 0; ++tries)
+            differ = WindowDifferences(Screenshot(), WindowPixels(Display, id, Width, Height), Width, Height, 24);
+        return differ;
+    };
+    ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+    EXPECT_EQ(differences(), 0) << "the introduction card at " << Width << "x" << Height;
+
+    Click(320, 332);
+    ASSERT_TRUE(ScreenShows([](const Screen& s) {
+        return PixelAt(s, 74, 99) == platform::Black && PixelAt(s, 349, 139) == platform::Black;
+    })) << "no main menu";
+    EXPECT_EQ(differences(), 0) << "the main menu at " << Width << "x" << Height;
+
+    Width = 1100;
+    Height = 800;
+    Xdotool("windowsize --sync " + Id + " 1100 800");
+    EXPECT_EQ(differences(), 0) << "the main menu at 1100x800";
 }
 
 // A refused start ends on the text screen, and the window stays with its last words until the
