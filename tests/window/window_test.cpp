@@ -1,7 +1,8 @@
-// The real window under Xvfb, driven as a user would with xdotool: the window opens at 4:3,
-// clicks land on the right pixels of the 640x350 screen, Ctrl+F5 saves the screen as a PNG with
-// its pixel aspect, and SIGTERM ends the viewer with its content cleaned up. Skipped where Xvfb
-// or xdotool is not installed. Every wait is for something the X server or the viewer does (the
+// The real window under Xvfb, driven as a user would with xdotool: the window opens at 4:3 and
+// shows the screen (its pixels read back from the server), also at a new size, clicks land on
+// the right pixels of the 640x350 screen, Ctrl+F5 saves the screen as a PNG with its pixel
+// aspect, and SIGTERM ends the viewer with its content cleaned up. Skipped where Xvfb or
+// xdotool is not installed. Every wait is for something the X server or the viewer does (the
 // display ready, the window mapped, a screenshot written, the process ended), never for a time,
 // so a loaded machine makes the test slower, not failed; ctest's timeout guards against a hang.
 #include <gtest/gtest.h>
@@ -117,8 +118,10 @@ protected:
         // clients, so tests running side by side never share one.
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
-        Xvfb = Start({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                     Folder, {});
+        std::vector<std::string> xvfb = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24",
+                                         "-nolisten", "tcp"};
+        for (const std::string& option : ServerOptions()) xvfb.push_back(option);
+        Xvfb = Start(xvfb, Folder, {});
         close(ready[1]);
         std::string number;
         char c = 0;
@@ -139,6 +142,8 @@ protected:
         std::error_code ignored;
         fs::remove_all(Folder, ignored);
     }
+
+    virtual std::vector<std::string> ServerOptions() const { return {}; }
 
     // Polls until `test` holds, for as long as the viewer runs; false when it ended first.
     template <typename Test>
@@ -187,6 +192,48 @@ protected:
         int wx = (2 * x + 1) * Width / (2 * platform::ScreenWidth);
         int wy = (2 * y + 1) * Height / (2 * platform::ScreenHeight);
         Xdotool("mousemove --window " + Id + " " + std::to_string(wx) + " " + std::to_string(wy) + " click 1");
+    }
+
+    // What the window shows is the screen, scaled to 4:3 on black: the introduction card as the
+    // window opened, the main menu drawn over it piece by piece, and the menu again once the
+    // window is made larger and wider than 4:3. The window's pixels are read back from the X
+    // server.
+    void ExpectTheScreenAtTwoSizes() {
+        Viewer = Start({GLIMMER_BINARY, "skip"}, Folder,
+                       {{"DISPLAY", Display}, {"GLIMMER_VIDEO", "window"}, {"GLIMMER_AUDIO", "null"},
+                        {"GLIMMER_CPU", "386-cr0-fixed"}});
+        ASSERT_TRUE(WhileViewerRuns([&] { return !(Id = Xdotool("search --onlyvisible --name \"Glimmerquays 30\"")).empty(); }))
+            << "the window was never mapped";
+        Id = Id.substr(0, Id.find('\n'));
+        Xdotool("windowfocus --sync " + Id);
+        std::string geometry = Xdotool("getwindowgeometry --shell " + Id);
+        std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &Width);
+        std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &Height);
+        const unsigned long id = std::stoul(Id);
+        // The screen may still be drawing, the server still taking the last puts: shot and window
+        // are taken again until they agree, a hundred times at most. The pointer waits in the top
+        // left corner, which is left out.
+        auto differences = [&] {
+            Xdotool("mousemove --window " + Id + " 4 4");
+            int differ = -1;
+            for (int tries = 0; tries < 100 && differ != 0 && Viewer > 0; ++tries)
+                differ = WindowDifferences(Screenshot(), WindowPixels(Display, id, Width, Height), Width, Height, 24);
+            return differ;
+        };
+        ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+        EXPECT_EQ(differences(), 0) << "the introduction card at " << Width << "x" << Height;
+
+        Click(320, 332);
+        ASSERT_TRUE(ScreenShows([](const Screen& s) {
+            return PixelAt(s, 74, 99) == platform::Black && PixelAt(s, 349, 139) == platform::Black;
+        })) << "no main menu";
+        EXPECT_EQ(differences(), 0) << "the main menu at " << Width << "x" << Height;
+
+        // Still all on the screen from where it lies: a window partly off it cannot be read.
+        Width = 1100;
+        Height = 800;
+        Xdotool("windowsize --sync " + Id + " 1100 800");
+        EXPECT_EQ(differences(), 0) << "the main menu at 1100x800";
     }
 
     fs::path Folder;
@@ -242,45 +289,14 @@ TEST_F(Window, OpensAtFourToThreeMapsClicksAndEndsOnSigterm) {
     }
 }
 
-// What the window shows is the screen, scaled to 4:3 on black: the introduction card as the
-// window opened, the main menu drawn over it piece by piece, and the menu again once the window
-// is made larger and wider than 4:3. The window's pixels are read back from the X server.
-TEST_F(Window, ShowsTheScreenAndShowsItAgainAtANewSize) {
-    Viewer = Start({GLIMMER_BINARY, "skip"}, Folder,
-                   {{"DISPLAY", Display}, {"GLIMMER_VIDEO", "window"}, {"GLIMMER_AUDIO", "null"},
-                    {"GLIMMER_CPU", "386-cr0-fixed"}});
-    ASSERT_TRUE(WhileViewerRuns([&] { return !(Id = Xdotool("search --onlyvisible --name \"Glimmerquays 30\"")).empty(); }))
-        << "the window was never mapped";
-    Id = Id.substr(0, Id.find('\n'));
-    Xdotool("windowfocus --sync " + Id);
-    std::string geometry = Xdotool("getwindowgeometry --shell " + Id);
-    std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &Width);
-    std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &Height);
-    const unsigned long id = std::stoul(Id);
-    // The screen may still be drawing, the server still taking the last puts: shot and window
-    // are taken again until they agree, a hundred times at most. The pointer waits in the top
-    // left corner, which is left out.
-    auto differences = [&] {
-        Xdotool("mousemove --window " + Id + " 4 4");
-        int differ = -1;
-        for (int tries = 0; tries < 100 && differ != 0 && Viewer > 0; ++tries)
-            differ = WindowDifferences(Screenshot(), WindowPixels(Display, id, Width, Height), Width, Height, 24);
-        return differ;
-    };
-    ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
-    EXPECT_EQ(differences(), 0) << "the introduction card at " << Width << "x" << Height;
+TEST_F(Window, ShowsTheScreenAndShowsItAgainAtANewSize) { ExpectTheScreenAtTwoSizes(); }
 
-    Click(320, 332);
-    ASSERT_TRUE(ScreenShows([](const Screen& s) {
-        return PixelAt(s, 74, 99) == platform::Black && PixelAt(s, 349, 139) == platform::Black;
-    })) << "no main menu";
-    EXPECT_EQ(differences(), 0) << "the main menu at " << Width << "x" << Height;
+// A server without shared memory (as over a network) takes the picture by SDL's own way.
+class WindowWithoutSharedMemory : public Window {
+    std::vector<std::string> ServerOptions() const override { return {"-extension", "MIT-SHM"}; }
+};
 
-    Width = 1100;
-    Height = 800;
-    Xdotool("windowsize --sync " + Id + " 1100 800");
-    EXPECT_EQ(differences(), 0) << "the main menu at 1100x800";
-}
+TEST_F(WindowWithoutSharedMemory, ShowsTheScreenAndShowsItAgainAtANewSize) { ExpectTheScreenAtTwoSizes(); }
 
 // A refused start ends on the text screen, and the window stays with its last words until the
 // user answers: a modifier pressed on the way to Ctrl+F5 is no answer, the screenshot key still
