@@ -194,21 +194,30 @@ protected:
         Xdotool("mousemove --window " + Id + " " + std::to_string(wx) + " " + std::to_string(wy) + " click 1");
     }
 
-    // What the window shows is the screen, scaled to 4:3 on black: the introduction card as the
-    // window opened, the main menu drawn over it piece by piece, and the menu again once the
-    // window is made larger and wider than 4:3. The window's pixels are read back from the X
-    // server.
-    void ExpectTheScreenAtTwoSizes() {
+    // Starts the viewer on the display (no pause on the title picture) and waits for its window,
+    // focused, its size in Width and Height.
+    void OpenViewerWindow() {
         Viewer = Start({GLIMMER_BINARY, "skip"}, Folder,
                        {{"DISPLAY", Display}, {"GLIMMER_VIDEO", "window"}, {"GLIMMER_AUDIO", "null"},
                         {"GLIMMER_CPU", "386-cr0-fixed"}});
         ASSERT_TRUE(WhileViewerRuns([&] { return !(Id = Xdotool("search --onlyvisible --name \"Glimmerquays 30\"")).empty(); }))
             << "the window was never mapped";
         Id = Id.substr(0, Id.find('\n'));
+        // Keys go to the focused window through the X server's own input (XTEST): SDL checks its
+        // modifiers against the server's keyboard when it gains focus, and a Ctrl sent to the
+        // window alone would not be down there.
         Xdotool("windowfocus --sync " + Id);
         std::string geometry = Xdotool("getwindowgeometry --shell " + Id);
         std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &Width);
         std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &Height);
+    }
+
+    // What the window shows is the screen, scaled to 4:3 on black: the introduction card as the
+    // window opened, the main menu drawn over it piece by piece, and the menu again once the
+    // window is made larger and wider than 4:3. The window's pixels are read back from the X
+    // server.
+    void ExpectTheScreenAtTwoSizes() {
+        ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
         const unsigned long id = std::stoul(Id);
         // The screen may still be drawing, the server still taking the last puts: shot and window
         // are taken again until they agree, a hundred times at most. The pointer waits in the top
@@ -246,19 +255,7 @@ protected:
 };
 
 TEST_F(Window, OpensAtFourToThreeMapsClicksAndEndsOnSigterm) {
-    Viewer = Start({GLIMMER_BINARY, "skip"}, Folder,
-                   {{"DISPLAY", Display}, {"GLIMMER_VIDEO", "window"}, {"GLIMMER_AUDIO", "null"},
-                    {"GLIMMER_CPU", "386-cr0-fixed"}});   // no pause on the title picture
-    ASSERT_TRUE(WhileViewerRuns([&] { return !(Id = Xdotool("search --onlyvisible --name \"Glimmerquays 30\"")).empty(); }))
-        << "the window was never mapped";
-    Id = Id.substr(0, Id.find('\n'));
-    // Keys go to the focused window through the X server's own input (XTEST): SDL checks its
-    // modifiers against the server's keyboard when it gains focus, and a Ctrl sent to the
-    // window alone would not be down there.
-    Xdotool("windowfocus --sync " + Id);
-    std::string geometry = Xdotool("getwindowgeometry --shell " + Id);
-    std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &Width);
-    std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &Height);
+    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
     // About three quarters of the desktop's height, at 4:3.
     EXPECT_NEAR(Height, 768, 2);
     EXPECT_NEAR(Width * 3, Height * 4, 4);
