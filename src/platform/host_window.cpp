@@ -39,6 +39,7 @@ bool Fullscreen = false;
 // How the audio callback wakes the main loop: on X11 (XDisplay known) a counter the wait polls
 // beside the X connection, elsewhere an event in SDL's queue; and whether a wake-up is on its way.
 Display* XDisplay = nullptr;
+bool DisplayLost = false;   // the X server went away: nothing more is sent to it
 int AudioWakeFd = -1;
 Uint32 AudioWakeEvent = 0;
 std::atomic<bool> AudioWakePending{false};
@@ -249,6 +250,7 @@ void PresentToSurface(SDL_Surface* surface) {
 // Shows what changed since the last frame: only the changed rectangles are scaled and sent,
 // the whole window after a change of layout or of the picture's size.
 void Present() {
+    if (DisplayLost) return;
     Target x;
     bool toX = Xp.Usable && XTarget(x);
     SDL_Surface* surface = toX ? nullptr : SDL_GetWindowSurface(Window);
@@ -516,6 +518,19 @@ void WaitForEvents(uint64_t until) {
     TakeEvents();
 }
 
+// The X server went away (the desktop session ended, the server was stopped). Xlib would end
+// the process at once and leave the unpacked issue behind; the run ends instead as a forced
+// end does, its content removed, with nothing more sent to the server. Xlib ends the process
+// if this returns, so it does not.
+int EndOnLostDisplay(Display*) {
+    if (DisplayLost) std::_Exit(1);
+    DisplayLost = true;
+    std::fprintf(stderr, "The X display went away: the viewer ends.\n");
+    Pc().BreakRequested = true;
+    CheckBreak();
+    std::_Exit(1);
+}
+
 // On X11 the wait watches the connection itself (see WaitOnXConnection).
 void WatchXConnection() {
     SDL_SysWMinfo info;
@@ -524,6 +539,7 @@ void WatchXConnection() {
     AudioWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (AudioWakeFd < 0) return;
     XDisplay = info.info.x11.display;
+    XSetIOErrorHandler(EndOnLostDisplay);
     OpenXPicture(info.info.x11.window);
 }
 
@@ -673,6 +689,8 @@ void Close() {
     StopAudio();
     if (AudioDevice != 0) SDL_CloseAudioDevice(AudioDevice);
     AudioDevice = 0;
+    // With the server gone, closing the window and SDL would only talk to it again.
+    if (DisplayLost) return;
     LingerOnTextScreen();
     if (XDisplay != nullptr) CloseXPicture();
     SDL_FreeSurface(Canvas);

@@ -295,6 +295,25 @@ class WindowWithoutSharedMemory : public Window {
 
 TEST_F(WindowWithoutSharedMemory, ShowsTheScreenAndShowsItAgainAtANewSize) { ExpectTheScreenAtTwoSizes(); }
 
+// A display that goes away (the desktop session ended) ends the run as a forced end does: the
+// unpacked content is removed.
+TEST_F(Window, EndsWithItsContentRemovedWhenTheDisplayGoesAway) {
+    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
+    ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+    kill(Xvfb, SIGTERM);
+    waitpid(Xvfb, nullptr, 0);
+    Xvfb = -1;
+    int status = 0;
+    ASSERT_EQ(waitpid(Viewer, &status, 0), Viewer);
+    Viewer = -1;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    for (const auto& entry : fs::directory_iterator(Folder)) {
+        std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "mag.30" || name.rfind("GLIMQ", 0) == 0) << name << " was left behind";
+    }
+}
+
 // A refused start ends on the text screen, and the window stays with its last words until the
 // user answers: a modifier pressed on the way to Ctrl+F5 is no answer, the screenshot key still
 // works there, and any other key closes the window.
