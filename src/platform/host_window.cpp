@@ -569,6 +569,20 @@ bool DrawsNowhere() {
     return Environment("SDL_VIDEODRIVER").empty();
 }
 
+// A display was named but no window opens on it (a DISPLAY left from a session that ended):
+// one line says so before the program's own notice of a PC without EGA or VGA. With none named
+// (an SSH session, a text console) that notice says enough.
+void SayNoWindow() {
+    std::string named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        std::string value = Environment(name);
+        if (!value.empty()) named += (named.empty() ? "" : ", ") + std::string(name) + "=" + value;
+    }
+    if (!named.empty())
+        std::fprintf(stderr, "No window could be opened (%s): the viewer goes on as on a PC without EGA or VGA.\n",
+                     named.c_str());
+}
+
 }  // namespace
 
 bool Open() {
@@ -578,16 +592,17 @@ bool Open() {
     // The picture is scaled by our own code into the window surface; a GL path behind the
     // surface would only copy the whole window every frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // With no display named, SDL still tries each it knows (Wayland's library then complains of
-    // a missing runtime folder); the user reads the viewer's own notice instead.
-    bool named = !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty() ||
-                 !Environment("SDL_VIDEODRIVER").empty();
-    int saved = named ? -1 : SilenceErrorOutput();
+    // SDL tries each display it knows, and the libraries below it complain of those that are
+    // not there (Wayland's of a missing runtime folder): the user reads the viewer's own lines.
+    int saved = SilenceErrorOutput();
     bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     RestoreErrorOutput(saved);
-    if (!started) return false;
-    if (DrawsNowhere()) {
+    if (started && DrawsNowhere()) {
         SDL_Quit();
+        started = false;
+    }
+    if (!started) {
+        SayNoWindow();
         return false;
     }
     SDL_DisplayMode desktop{};

@@ -1,6 +1,6 @@
 // Whole sessions of the real viewer that end in the ASCII copy: option "c" after the unpacking,
 // a machine without EGA/VGA (GLIMMER_VIDEO=none) and a start with no display to open a window
-// on, which print their notice first. All leave ZUZ30.DOC with fourteen sections and no content
+// on (none named, or one named that is not there), which print their notice first. All leave ZUZ30.DOC with fourteen sections and no content
 // files, and end with exit code 1.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@ struct CopyCase {
   const char* Video;
   bool Notice;  // the graphics start-up's four lines come before the box
   std::vector<std::pair<std::string, std::string>> Settings = {};
+  const char* Err = "";  // what it writes on standard error
 };
 
 // No X11, no Wayland and no driver asked of SDL, as in an SSH session: SDL can only offer its
@@ -30,6 +31,9 @@ const std::vector<std::pair<std::string, std::string>> NoDisplay = {
     {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", "/"}, {"SDL_VIDEODRIVER", ""}};
 const std::vector<std::pair<std::string, std::string>> NoDisplayNoRuntimeFolder = {
     {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}, {"SDL_VIDEODRIVER", ""}};
+// A display named that is not there (a DISPLAY left from a session that ended): one line says so.
+const std::vector<std::pair<std::string, std::string>> DisplayNotThere = {
+    {"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}, {"SDL_VIDEODRIVER", ""}};
 
 class AsciiCopySession : public ::testing::TestWithParam<CopyCase> {
  protected:
@@ -44,7 +48,7 @@ TEST_P(AsciiCopySession, WritesTheCopyAndRemovesTheContent) {
   settings.insert(settings.end(), c.Settings.begin(), c.Settings.end());
   const session::Result run = session::RunViewer(Folder.Path, "", c.Args, settings);
   EXPECT_EQ(run.ExitCode, 1) << run.Err;
-  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Err, c.Err);
 
   const std::string notice = "Glimmerquays Error #1\nThis program will only work with EGA/VGA colour systems\n";
   EXPECT_EQ(run.Out.find(notice) != std::string::npos, c.Notice) << run.Out;
@@ -78,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(Ways, AsciiCopySession,
                                            CopyCase{"NoEgaVga", {}, "none", true},
                                            CopyCase{"NoDisplay", {}, "", true, NoDisplay},
                                            CopyCase{"NoDisplayNoRuntimeFolder", {}, "", true,
-                                                    NoDisplayNoRuntimeFolder}),
+                                                    NoDisplayNoRuntimeFolder},
+                                           CopyCase{"DisplayNotThere", {}, "", true, DisplayNotThere,
+                                                    "No window could be opened (DISPLAY=:4711): the viewer goes on "
+                                                    "as on a PC without EGA or VGA.\n"}),
                          [](const auto& info) { return std::string(info.param.What); });
 
 }  // namespace
