@@ -172,10 +172,20 @@ struct Target {
 };
 
 // The X image, made again at a new window size; false (SDL's surface from then on) when it
-// cannot be had.
+// cannot be had. The size is the server's, asked again when the layout changes: SDL takes a
+// full-screen request as done at the desktop's size, and where no window manager carries it
+// out the window keeps the size it had.
 bool XTarget(Target& t) {
-    int width = 0, height = 0;
-    SDL_GetWindowSizeInPixels(Window, &width, &height);
+    int width = Xp.Image != nullptr ? Xp.Image->width : 0, height = Xp.Image != nullptr ? Xp.Image->height : 0;
+    if (LayoutChanged || Xp.Image == nullptr) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(XDisplay, Xp.Target, &attributes)) {
+            width = attributes.width;
+            height = attributes.height;
+        } else {
+            SDL_GetWindowSizeInPixels(Window, &width, &height);
+        }
+    }
     if (Xp.Image == nullptr || Xp.Image->width != width || Xp.Image->height != height) {
         if (!MakeXImage(width, height)) {
             CloseXPicture();

@@ -212,37 +212,41 @@ protected:
         std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &Height);
     }
 
+    // Where the window's pixels differ from a screenshot (WindowDifferences), at Width x
+    // Height. The screen may still be drawing, the server still taking the last puts: shot and
+    // window are taken again until they agree, a hundred times at most. The pointer waits in
+    // the top left corner, which is left out.
+    int Differences() {
+        Xdotool("mousemove --window " + Id + " 4 4");
+        int differ = -1;
+        for (int tries = 0; tries < 100 && differ != 0 && Viewer > 0; ++tries) {
+            // The shot first: once it is written, every key sent before it has been taken.
+            Screen shot = Screenshot();
+            differ = WindowDifferences(shot, WindowPixels(Display, std::stoul(Id), Width, Height), Width, Height, 24);
+        }
+        return differ;
+    }
+
     // What the window shows is the screen, scaled to 4:3 on black: the introduction card as the
     // window opened, the main menu drawn over it piece by piece, and the menu again once the
     // window is made larger and wider than 4:3. The window's pixels are read back from the X
     // server.
     void ExpectTheScreenAtTwoSizes() {
         ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
-        const unsigned long id = std::stoul(Id);
-        // The screen may still be drawing, the server still taking the last puts: shot and window
-        // are taken again until they agree, a hundred times at most. The pointer waits in the top
-        // left corner, which is left out.
-        auto differences = [&] {
-            Xdotool("mousemove --window " + Id + " 4 4");
-            int differ = -1;
-            for (int tries = 0; tries < 100 && differ != 0 && Viewer > 0; ++tries)
-                differ = WindowDifferences(Screenshot(), WindowPixels(Display, id, Width, Height), Width, Height, 24);
-            return differ;
-        };
         ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
-        EXPECT_EQ(differences(), 0) << "the introduction card at " << Width << "x" << Height;
+        EXPECT_EQ(Differences(), 0) << "the introduction card at " << Width << "x" << Height;
 
         Click(320, 332);
         ASSERT_TRUE(ScreenShows([](const Screen& s) {
             return PixelAt(s, 74, 99) == platform::Black && PixelAt(s, 349, 139) == platform::Black;
         })) << "no main menu";
-        EXPECT_EQ(differences(), 0) << "the main menu at " << Width << "x" << Height;
+        EXPECT_EQ(Differences(), 0) << "the main menu at " << Width << "x" << Height;
 
         // Still all on the screen from where it lies: a window partly off it cannot be read.
         Width = 1100;
         Height = 800;
         Xdotool("windowsize --sync " + Id + " 1100 800");
-        EXPECT_EQ(differences(), 0) << "the main menu at 1100x800";
+        EXPECT_EQ(Differences(), 0) << "the main menu at 1100x800";
     }
 
     fs::path Folder;
@@ -294,6 +298,16 @@ class WindowWithoutSharedMemory : public Window {
 };
 
 TEST_F(WindowWithoutSharedMemory, ShowsTheScreenAndShowsItAgainAtANewSize) { ExpectTheScreenAtTwoSizes(); }
+
+// Alt+Enter asks the window manager for full screen; with none to carry it out (Xvfb alone)
+// the window keeps its size, and so does the picture in it.
+TEST_F(Window, TheFullScreenKeyWithNoWindowManagerLeavesThePictureWhole) {
+    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
+    ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+    Xdotool("mousemove --window " + Id + " 4 4");   // the pointer out of the way first
+    Xdotool("key alt+Return");
+    EXPECT_EQ(Differences(), 0) << "at " << Width << "x" << Height;
+}
 
 // A display that goes away (the desktop session ended) ends the run as a forced end does: the
 // unpacked content is removed.
