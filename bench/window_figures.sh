@@ -12,13 +12,16 @@
 #          MAGEXTRACT, the packer and extractor of a build, and CONTENT, its content folder)
 #   rss    peak resident memory (VmHWM) of a session: title, intro, menu, an article, a
 #          screen-shot picture, the sound configuration, the menu again, then the exit
+#   floor  the menu figure, with two yardsticks beside the viewers: a bare X client waking 25
+#          times a second, alone and sending two small rectangles a wake (FLOOR names the
+#          x_floor program of a release build, bench/floor/x_floor.cpp)
 # Each RUN_DIR holds a glimmerquays binary (a release build's run folder); mag.30 is taken from
 # the first. For the memory the builds take turns in every round; the median and range of each
 # are printed at the end. Machine settings pass through the
 # environment (SDL_AUDIODRIVER=dummy plays into SDL's device that plays nowhere; without it and
 # without a sound card the music renders in the main loop, silent). Needs Xvfb and xdotool.
 set -eu
-figure=${1:?"usage: $0 menu|still|rss [-r ROUNDS] [-s SECONDS] RUN_DIR..."}
+figure=${1:?"usage: $0 menu|still|rss|floor [-r ROUNDS] [-s SECONDS] RUN_DIR..."}
 shift
 rounds=3 seconds=20
 while getopts r:s: option; do
@@ -30,7 +33,8 @@ while getopts r:s: option; do
 done
 shift $((OPTIND - 1))
 [ $# -ge 1 ] || { echo "no run folder given" >&2; exit 2; }
-case $figure in menu | still | rss) ;; *) echo "unknown figure $figure" >&2; exit 2 ;; esac
+case $figure in menu | still | rss | floor) ;; *) echo "unknown figure $figure" >&2; exit 2 ;; esac
+[ "$figure" != floor ] || : "${FLOOR:?FLOOR names the x_floor program}"
 
 scratch=$(mktemp -d)
 xvfb=
@@ -110,6 +114,16 @@ measure_rss() {
   printf "%.2f\n" "$last"
 }
 
+# What column INDEX measures: a run folder, or after them the floor's two yardsticks.
+label() {
+  local index=$1
+  shift
+  if [ "$index" -le $# ]; then echo "${!index}"
+  elif [ "$index" -eq $(($# + 1)) ]; then echo "x_floor wake"
+  else echo "x_floor put"
+  fi
+}
+
 results=$scratch/results
 for round in $(seq "$rounds"); do
   if [ "$figure" = rss ]; then
@@ -129,13 +143,20 @@ for round in $(seq "$rounds"); do
     start "$dir"
     viewers+=("$viewer")
   done
+  if [ "$figure" = floor ]; then
+    for mode in wake put; do
+      "$FLOOR" "$mode" &
+      viewers+=("$!")
+    done
+    sleep 1
+  fi
   mapfile -t values < <(measure_cpu "${viewers[@]}" "$xvfb")
-  for index in $(seq $#); do
-    echo "round $round  ${!index}  CPU ${values[index - 1]}%"
+  for index in $(seq ${#viewers[@]}); do
+    echo "round $round  $(label "$index" "$@")  CPU ${values[index - 1]}%"
     echo "$index ${values[index - 1]}" >>"$results"
   done
-  echo "round $round  X server  CPU ${values[$#]}%"
-  echo "0 ${values[$#]}" >>"$results"
+  echo "round $round  X server  CPU ${values[${#viewers[@]}]}%"
+  echo "0 ${values[${#viewers[@]}]}" >>"$results"
   for viewer in "${viewers[@]}"; do stop; done
 done
 
@@ -151,9 +172,9 @@ summary() {
 }
 unit="CPU %"
 [ "$figure" = rss ] && unit="peak RSS MiB"
-index=0
-for dir in "$@"; do
-  index=$((index + 1))
-  awk -v i=$index '$1 == i { print $2 }' "$results" | summary "$dir  $unit"
+columns=$#
+[ "$figure" = floor ] && columns=$(($# + 2))
+for index in $(seq $columns); do
+  awk -v i=$index '$1 == i { print $2 }' "$results" | summary "$(label "$index" "$@")  $unit"
 done
 awk '$1 == 0 { print $2 }' "$results" | summary "X server, all viewers  CPU %"

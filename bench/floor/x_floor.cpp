@@ -1,0 +1,84 @@
+// The yardstick of the window's idle cost: an X client that does only what any viewer of 25
+// meter frames a second must. It opens a 1024x768 window, wakes every 40 ms on poll() of its
+// X connection and an eventfd (as the window host waits), and with "put" changes two 12x30
+// rectangles of a shared-memory image and sends them (two XShmPutImage and an XFlush), as the
+// window host does for the level meters. Run side by side with the viewer by
+// bench/window_figures.sh floor.
+//
+//   x_floor wake|put
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/shm.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+uint64_t Micros() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool put = argc > 1 && std::strcmp(argv[1], "put") == 0;
+    if (argc != 2 || (!put && std::strcmp(argv[1], "wake") != 0)) {
+        std::fprintf(stderr, "usage: x_floor wake|put\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr || !XShmQueryExtension(display)) {
+        std::fprintf(stderr, "x_floor: no X display with shared memory\n");
+        return 1;
+    }
+    constexpr int Width = 1024, Height = 768;
+    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, Width, Height, 0, 0, 0);
+    XStoreName(display, window, "x_floor");
+    XSelectInput(display, window, ExposureMask | KeyPressMask | PointerMotionMask);
+    XMapWindow(display, window);
+    XShmSegmentInfo segment{};
+    XImage* image = XShmCreateImage(display, DefaultVisual(display, DefaultScreen(display)),
+                                    static_cast<unsigned>(DefaultDepth(display, DefaultScreen(display))), ZPixmap,
+                                    nullptr, &segment, Width, Height);
+    segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * Height, IPC_CREAT | 0600);
+    segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+    segment.readOnly = True;
+    XShmAttach(display, &segment);
+    XSync(display, False);
+    shmctl(segment.shmid, IPC_RMID, nullptr);
+    GC context = XCreateGC(display, window, 0, nullptr);
+    int wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+
+    uint64_t next = Micros();
+    for (uint32_t frame = 0;; ++frame) {
+        next += 40000;
+        for (uint64_t now = Micros(); now < next; now = Micros()) {
+            pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake, POLLIN, 0}};
+            if (poll(watched, 2, static_cast<int>((next - now + 999) / 1000)) > 0) {
+                while (XPending(display) > 0) {
+                    XEvent event;
+                    XNextEvent(display, &event);
+                }
+            }
+        }
+        if (!put) continue;
+        // A marker moving down each column, as a level meter's does.
+        for (int side = 0; side < 2; ++side) {
+            int x = 20 + side * 960;
+            for (int row = 0; row < 30; ++row) {
+                auto* line = reinterpret_cast<uint32_t*>(image->data + (400 + (row + frame * 7) % 270) * image->bytes_per_line);
+                for (int i = 0; i < 12; ++i) line[x + i] = (frame & 1) ? 0x55FF55 : 0xAAAAAA;
+            }
+            XShmPutImage(display, window, context, image, x, 400, x, 400, 12, 300, False);
+        }
+        XFlush(display);
+    }
+}
