@@ -194,14 +194,18 @@ protected:
         Xdotool("mousemove --window " + Id + " " + std::to_string(wx) + " " + std::to_string(wy) + " click 1");
     }
 
-    // Starts the viewer on the display (no pause on the title picture) and waits for its window,
-    // focused, its size in Width and Height.
-    void OpenViewerWindow() {
-        Viewer = Start({GLIMMER_BINARY, "skip"}, Folder,
-                       {{"DISPLAY", Display}, {"GLIMMER_VIDEO", "window"}, {"GLIMMER_AUDIO", "null"},
-                        {"GLIMMER_CPU", "386-cr0-fixed"}});
-        ASSERT_TRUE(WhileViewerRuns([&] { return !(Id = Xdotool("search --onlyvisible --name \"Glimmerquays 30\"")).empty(); }))
-            << "the window was never mapped";
+    // Starts the viewer on the display with one more machine setting (by default no pause on the
+    // title picture) and waits for its window under a title that holds `title`, focused, its
+    // size in Width and Height.
+    void OpenViewerWindow(const std::vector<std::string>& args = {"skip"},
+                          const std::pair<std::string, std::string>& setting = {"GLIMMER_CPU", "386-cr0-fixed"},
+                          const std::string& title = "Glimmerquays 30") {
+        std::vector<std::string> argv = {GLIMMER_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Viewer = Start(argv, Folder,
+                       {{"DISPLAY", Display}, {"GLIMMER_VIDEO", "window"}, {"GLIMMER_AUDIO", "null"}, setting});
+        ASSERT_TRUE(WhileViewerRuns([&] { return !(Id = Xdotool("search --onlyvisible --name \"" + title + "\"")).empty(); }))
+            << "no window titled " << title;
         Id = Id.substr(0, Id.find('\n'));
         // Keys go to the focused window through the X server's own input (XTEST): SDL checks its
         // modifiers against the server's keyboard when it gains focus, and a Ctrl sent to the
@@ -210,6 +214,20 @@ protected:
         std::string geometry = Xdotool("getwindowgeometry --shell " + Id);
         std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &Width);
         std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &Height);
+    }
+
+    // Waits for the viewer's end and expects it to be a forced one: exit status 1, and nothing
+    // left in the folder but the archive and the screenshots.
+    void ExpectAForcedEnd() {
+        int status = 0;
+        ASSERT_EQ(waitpid(Viewer, &status, 0), Viewer);
+        Viewer = -1;
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        for (const auto& entry : fs::directory_iterator(Folder)) {
+            std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "mag.30" || name.rfind("GLIMQ", 0) == 0) << name << " was left behind";
+        }
     }
 
     // Where the window's pixels differ from a screenshot (WindowDifferences), at Width x
@@ -279,15 +297,7 @@ TEST_F(Window, OpensAtFourToThreeMapsClicksAndEndsOnSigterm) {
     })) << "the click did not open The Charts";
 
     kill(Viewer, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(waitpid(Viewer, &status, 0), Viewer);
-    Viewer = -1;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    for (const auto& entry : fs::directory_iterator(Folder)) {
-        std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "mag.30" || name.rfind("GLIMQ", 0) == 0) << name << " was left behind";
-    }
+    ExpectAForcedEnd();
 }
 
 TEST_F(Window, ShowsTheScreenAndShowsItAgainAtANewSize) { ExpectTheScreenAtTwoSizes(); }
@@ -317,28 +327,15 @@ TEST_F(Window, EndsWithItsContentRemovedWhenTheDisplayGoesAway) {
     kill(Xvfb, SIGTERM);
     waitpid(Xvfb, nullptr, 0);
     Xvfb = -1;
-    int status = 0;
-    ASSERT_EQ(waitpid(Viewer, &status, 0), Viewer);
-    Viewer = -1;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    for (const auto& entry : fs::directory_iterator(Folder)) {
-        std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "mag.30" || name.rfind("GLIMQ", 0) == 0) << name << " was left behind";
-    }
+    ExpectAForcedEnd();
 }
 
 // A refused start ends on the text screen, and the window stays with its last words until the
 // user answers: a modifier pressed on the way to Ctrl+F5 is no answer, the screenshot key still
 // works there, and any other key closes the window.
 TEST_F(Window, TheLastTextScreenTakesItsScreenshotKeyAndClosesOnAnotherKey) {
-    Viewer = Start({GLIMMER_BINARY}, Folder,
-                   {{"DISPLAY", Display}, {"GLIMMER_VIDEO", "window"}, {"GLIMMER_AUDIO", "null"},
-                    {"GLIMMER_FREE_BYTES", "1"}});
-    ASSERT_TRUE(WhileViewerRuns([&] { return !(Id = Xdotool("search --onlyvisible --name \"press any key\"")).empty(); }))
-        << "the window did not wait on its last text screen";
-    Id = Id.substr(0, Id.find('\n'));
-    Xdotool("windowfocus --sync " + Id);
+    // The window waits on its last text screen, "press any key" in its title.
+    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow({}, {"GLIMMER_FREE_BYTES", "1"}, "press any key"));
     Xdotool("key Control_L");
     Screenshot();   // waits for the file, or for the viewer's end
     ASSERT_NE(Viewer, -1) << "a key on the way to Ctrl+F5 closed the window";
