@@ -76,13 +76,13 @@ namespace {
 // Here a present sends its puts and goes on; the server reads the image when it takes them.
 // The next present writes into the image a frame or more later; a server that far behind
 // would show some pixels of the newer frame early, never stale ones at the end, since every
-// pixel a present writes is in its own puts. Without shared memory (a remote display), or
-// with pixels other than 32-bit 0xRRGGBB, SDL's surface is used.
+// pixel a present writes is in its own puts. Without shared memory (a remote display), with
+// pixels other than 32-bit 0xRRGGBB or a window of another depth, SDL's surface is used. The
+// picture is in use once it has its graphics context.
+constexpr int XDepth = 24;
 struct XPicture {
-    bool Usable = false;
     ::Window Target = 0;
     Visual* Kind = nullptr;
-    int Depth = 0;
     GC Context = nullptr;
     XImage* Image = nullptr;
     XShmSegmentInfo Segment{};
@@ -109,7 +109,7 @@ void DropXImage() {
 // refuses one, or its pixels are not 0xRRGGBB.
 bool MakeXImage(int width, int height) {
     DropXImage();
-    XImage* image = XShmCreateImage(XDisplay, Xp.Kind, static_cast<unsigned>(Xp.Depth), ZPixmap, nullptr,
+    XImage* image = XShmCreateImage(XDisplay, Xp.Kind, XDepth, ZPixmap, nullptr,
                                     &Xp.Segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (image == nullptr) return false;
     if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst || image->red_mask != 0xFF0000 ||
@@ -150,13 +150,11 @@ bool MakeXImage(int width, int height) {
 void OpenXPicture(::Window target) {
     XWindowAttributes attributes;
     if (!XShmQueryExtension(XDisplay) || !XGetWindowAttributes(XDisplay, target, &attributes) ||
-        attributes.depth != 24)
+        attributes.depth != XDepth)
         return;
     Xp.Target = target;
     Xp.Kind = attributes.visual;
-    Xp.Depth = attributes.depth;
     Xp.Context = XCreateGC(XDisplay, target, 0, nullptr);
-    Xp.Usable = Xp.Context != nullptr;
 }
 
 void CloseXPicture() {
@@ -262,7 +260,7 @@ void PresentToSurface(SDL_Surface* surface) {
 void Present() {
     if (DisplayLost) return;
     Target x;
-    bool toX = Xp.Usable && XTarget(x);
+    bool toX = Xp.Context != nullptr && XTarget(x);
     SDL_Surface* surface = toX ? nullptr : SDL_GetWindowSurface(Window);
     if (!toX && surface == nullptr) return;
     HeldSince = UINT64_MAX;
@@ -717,7 +715,7 @@ void Close() {
     // With the server gone, closing the window and SDL would only talk to it again.
     if (DisplayLost) return;
     LingerOnTextScreen();
-    if (XDisplay != nullptr) CloseXPicture();
+    CloseXPicture();
     SDL_FreeSurface(Canvas);
     Canvas = nullptr;
     if (Window != nullptr) SDL_DestroyWindow(Window);
