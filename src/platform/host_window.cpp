@@ -39,6 +39,7 @@ bool Fullscreen = false;
 // How the audio callback wakes the main loop: on X11 (XDisplay known) a counter the wait polls
 // beside the X connection, elsewhere an event in SDL's queue; and whether a wake-up is on its way.
 Display* XDisplay = nullptr;
+::Window XWindow = 0;       // the viewer's window on that display
 bool DisplayLost = false;   // the X server went away: nothing more is sent to it
 int AudioWakeFd = -1;
 Uint32 AudioWakeEvent = 0;
@@ -81,7 +82,6 @@ namespace {
 // picture is in use once it has its graphics context.
 constexpr int XDepth = 24;
 struct XPicture {
-    ::Window Target = 0;
     Visual* Kind = nullptr;
     GC Context = nullptr;
     XImage* Image = nullptr;
@@ -147,14 +147,13 @@ bool MakeXImage(int width, int height) {
 }
 
 // A window of depth 32 would take the pixels' zero top byte for full transparency.
-void OpenXPicture(::Window target) {
+void OpenXPicture() {
     XWindowAttributes attributes;
-    if (!XShmQueryExtension(XDisplay) || !XGetWindowAttributes(XDisplay, target, &attributes) ||
+    if (!XShmQueryExtension(XDisplay) || !XGetWindowAttributes(XDisplay, XWindow, &attributes) ||
         attributes.depth != XDepth)
         return;
-    Xp.Target = target;
     Xp.Kind = attributes.visual;
-    Xp.Context = XCreateGC(XDisplay, target, 0, nullptr);
+    Xp.Context = XCreateGC(XDisplay, XWindow, 0, nullptr);
 }
 
 void CloseXPicture() {
@@ -169,21 +168,27 @@ struct Target {
     int Pitch = 0, Width = 0, Height = 0;
 };
 
-// The X image, made again at a new window size; false (SDL's surface from then on) when it
-// cannot be had. The size is the server's, asked again when the layout changes: SDL takes a
+// Whether the next present lays the picture out afresh: the window or the picture's size changed.
+bool LayoutPending() { return LayoutChanged || Shown.Width != LaidOutWidth || Shown.Height != LaidOutHeight; }
+
+// The window's size in pixels as the X server has it, else as SDL has it. SDL takes a
 // full-screen request as done at the desktop's size, and where no window manager carries it
 // out the window keeps the size it had.
+void WindowSize(int& width, int& height) {
+    XWindowAttributes attributes;
+    if (XDisplay != nullptr && XGetWindowAttributes(XDisplay, XWindow, &attributes)) {
+        width = attributes.width;
+        height = attributes.height;
+    } else {
+        SDL_GetWindowSizeInPixels(Window, &width, &height);
+    }
+}
+
+// The X image, made again at a new window size; false (SDL's surface from then on) when it
+// cannot be had. The size is asked again only when the layout changes.
 bool XTarget(Target& t) {
     int width = Xp.Image != nullptr ? Xp.Image->width : 0, height = Xp.Image != nullptr ? Xp.Image->height : 0;
-    if (LayoutChanged || Xp.Image == nullptr) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(XDisplay, Xp.Target, &attributes)) {
-            width = attributes.width;
-            height = attributes.height;
-        } else {
-            SDL_GetWindowSizeInPixels(Window, &width, &height);
-        }
-    }
+    if (LayoutChanged || Xp.Image == nullptr) WindowSize(width, height);
     if (Xp.Image == nullptr || Xp.Image->width != width || Xp.Image->height != height) {
         if (!MakeXImage(width, height)) {
             CloseXPicture();
@@ -199,7 +204,7 @@ bool XTarget(Target& t) {
 // layout or of the picture's size; the window rectangles written are left in Updates. True
 // when the whole window was drawn.
 bool ScaleChanges(const Target& t) {
-    bool layout = LayoutChanged || Shown.Width != LaidOutWidth || Shown.Height != LaidOutHeight;
+    bool layout = LayoutPending();
     LayoutChanged = false;
     if (layout) {
         LaidOutWidth = Shown.Width;
@@ -219,7 +224,7 @@ bool ScaleChanges(const Target& t) {
 void PresentToX(const Target& t) {
     if (ScaleChanges(t)) Updates.assign(1, SDL_Rect{0, 0, t.Width, t.Height});
     for (const SDL_Rect& r : Updates)
-        XShmPutImage(XDisplay, Xp.Target, Xp.Context, Xp.Image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+        XShmPutImage(XDisplay, XWindow, Xp.Context, Xp.Image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
                      static_cast<unsigned>(r.h), False);
     XFlush(XDisplay);
 }
@@ -236,8 +241,16 @@ void PresentToSurface(SDL_Surface* surface) {
         }
         target = Canvas;
     }
+    // The picture is laid out in the part of the surface the window shows (see WindowSize).
+    int width = surface->w, height = surface->h;
+    if (LayoutPending()) {
+        int shownWidth = width, shownHeight = height;
+        WindowSize(shownWidth, shownHeight);
+        width = std::min(width, shownWidth);
+        height = std::min(height, shownHeight);
+    }
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    bool layout = ScaleChanges(Target{static_cast<uint32_t*>(target->pixels), target->pitch / 4, surface->w, surface->h});
+    bool layout = ScaleChanges(Target{static_cast<uint32_t*>(target->pixels), target->pitch / 4, width, height});
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (target == Canvas) {
         if (layout) {
@@ -548,7 +561,8 @@ void WatchXConnection() {
     if (AudioWakeFd < 0) return;
     XDisplay = info.info.x11.display;
     XSetIOErrorHandler(EndOnLostDisplay);
-    OpenXPicture(info.info.x11.window);
+    XWindow = info.info.x11.window;
+    OpenXPicture();
 }
 
 // Sets LC_ALL while it lives and then puts back what the user had. SDL opens X's input method

@@ -267,6 +267,16 @@ protected:
         EXPECT_EQ(Differences(), 0) << "the main menu at 1100x800";
     }
 
+    // Alt+Enter asks the window manager for full screen; with none to carry it out (Xvfb alone)
+    // the window keeps its size, and so does the picture in it.
+    void ExpectTheFullScreenKeyToKeepThePicture() {
+        ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
+        ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+        Xdotool("mousemove --window " + Id + " 4 4");   // the pointer out of the way first
+        Xdotool("key alt+Return");
+        EXPECT_EQ(Differences(), 0) << "at " << Width << "x" << Height;
+    }
+
     fs::path Folder;
     std::string Display;
     pid_t Xvfb = -1;
@@ -309,14 +319,9 @@ class WindowWithoutSharedMemory : public Window {
 
 TEST_F(WindowWithoutSharedMemory, ShowsTheScreenAndShowsItAgainAtANewSize) { ExpectTheScreenAtTwoSizes(); }
 
-// Alt+Enter asks the window manager for full screen; with none to carry it out (Xvfb alone)
-// the window keeps its size, and so does the picture in it.
-TEST_F(Window, TheFullScreenKeyWithNoWindowManagerLeavesThePictureWhole) {
-    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
-    ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
-    Xdotool("mousemove --window " + Id + " 4 4");   // the pointer out of the way first
-    Xdotool("key alt+Return");
-    EXPECT_EQ(Differences(), 0) << "at " << Width << "x" << Height;
+TEST_F(Window, TheFullScreenKeyWithNoWindowManagerLeavesThePictureWhole) { ExpectTheFullScreenKeyToKeepThePicture(); }
+TEST_F(WindowWithoutSharedMemory, TheFullScreenKeyWithNoWindowManagerLeavesThePictureWhole) {
+    ExpectTheFullScreenKeyToKeepThePicture();
 }
 
 // A display that goes away (the desktop session ended) ends the run as a forced end does: the
