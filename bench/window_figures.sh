@@ -13,15 +13,19 @@
 #   rss    peak resident memory (VmHWM) of a session: title, intro, menu, an article, a
 #          screen-shot picture, the sound configuration, the menu again, then the exit
 #   floor  the menu figure, with two yardsticks beside the viewers: a bare X client waking 25
-#          times a second, alone and sending two small rectangles a wake (FLOOR names the
-#          x_floor program of a release build, bench/floor/x_floor.cpp)
+#          times a second, alone and sending two small rectangles a wake (bench/floor/x_floor.cpp)
+#   launch milliseconds from the start to the first picture in the middle of the screen (the
+#          title), beside a bare SDL window (bench/floor/first_light.cpp, sdl_window.cpp); one
+#          start a round for each build and the yardstick, in turn
+# The yardsticks are taken from BENCH, a release build's bench folder (build/release/bench
+# unless told).
 # Each RUN_DIR holds a glimmerquays binary (a release build's run folder); mag.30 is taken from
 # the first. For the memory the builds take turns in every round; the median and range of each
 # are printed at the end. Machine settings pass through the
 # environment (SDL_AUDIODRIVER=dummy plays into SDL's device that plays nowhere; without it and
 # without a sound card the music renders in the main loop, silent). Needs Xvfb and xdotool.
 set -eu
-figure=${1:?"usage: $0 menu|still|rss|floor [-r ROUNDS] [-s SECONDS] RUN_DIR..."}
+figure=${1:?"usage: $0 menu|still|rss|floor|launch [-r ROUNDS] [-s SECONDS] RUN_DIR..."}
 shift
 rounds=3 seconds=20
 while getopts r:s: option; do
@@ -33,8 +37,8 @@ while getopts r:s: option; do
 done
 shift $((OPTIND - 1))
 [ $# -ge 1 ] || { echo "no run folder given" >&2; exit 2; }
-case $figure in menu | still | rss | floor) ;; *) echo "unknown figure $figure" >&2; exit 2 ;; esac
-[ "$figure" != floor ] || : "${FLOOR:?FLOOR names the x_floor program}"
+case $figure in menu | still | rss | floor | launch) ;; *) echo "unknown figure $figure" >&2; exit 2 ;; esac
+bench=$(cd "${BENCH:-$(dirname "$0")/../build/release/bench}" && pwd)
 
 scratch=$(mktemp -d)
 xvfb=
@@ -114,18 +118,40 @@ measure_rss() {
   printf "%.2f\n" "$last"
 }
 
-# What column INDEX measures: a run folder, or after them the floor's two yardsticks.
+# What column INDEX measures: a run folder, or after them the figure's yardsticks.
 label() {
   local index=$1
   shift
   if [ "$index" -le $# ]; then echo "${!index}"
+  elif [ "$figure" = launch ]; then echo "bare SDL window"
   elif [ "$index" -eq $(($# + 1)) ]; then echo "x_floor wake"
   else echo "x_floor put"
   fi
 }
 
+# Milliseconds to the first picture of the viewer of folder $1, in a folder of its own.
+measure_launch() {
+  local folder
+  folder=$(mktemp -d "$scratch/run.XXXX")
+  cp "$1/glimmerquays" "$archive" "$folder/"
+  (cd "$folder" && "$bench/first_light" ./glimmerquays skip)
+}
+
 results=$scratch/results
 for round in $(seq "$rounds"); do
+  if [ "$figure" = launch ]; then
+    index=0
+    for dir in "$@"; do
+      index=$((index + 1))
+      value=$(measure_launch "$dir")
+      echo "round $round  $dir  launch $value ms"
+      echo "$index $value" >>"$results"
+    done
+    value=$("$bench/first_light" "$bench/sdl_window")
+    echo "round $round  bare SDL window  launch $value ms"
+    echo "$((index + 1)) $value" >>"$results"
+    continue
+  fi
   if [ "$figure" = rss ]; then
     index=0
     for dir in "$@"; do
@@ -145,7 +171,7 @@ for round in $(seq "$rounds"); do
   done
   if [ "$figure" = floor ]; then
     for mode in wake put; do
-      "$FLOOR" "$mode" &
+      "$bench/x_floor" "$mode" &
       viewers+=("$!")
     done
     sleep 1
@@ -172,8 +198,10 @@ summary() {
 }
 unit="CPU %"
 [ "$figure" = rss ] && unit="peak RSS MiB"
+[ "$figure" = launch ] && unit="launch ms"
 columns=$#
 [ "$figure" = floor ] && columns=$(($# + 2))
+[ "$figure" = launch ] && columns=$(($# + 1))
 for index in $(seq $columns); do
   awk -v i=$index '$1 == i { print $2 }' "$results" | summary "$(label "$index" "$@")  $unit"
 done

@@ -1,9 +1,9 @@
 // The yardstick of the window's idle cost: an X client that does only what any viewer of 25
 // meter frames a second must. It opens a 1024x768 window, wakes every 40 ms on poll() of its
-// X connection and an eventfd (as the window host waits), and with "put" changes two 12x30
-// rectangles of a shared-memory image and sends them (two XShmPutImage and an XFlush), as the
-// window host does for the level meters. Run side by side with the viewer by
-// bench/window_figures.sh floor.
+// X connection and an eventfd (as the window host waits), and with "put" changes 30 rows in
+// each of two 12x300 rectangles of a shared-memory image and sends both (two XShmPutImage and
+// an XFlush), as the window host does for the level meters. Run side by side with the viewer
+// by bench/window_figures.sh floor.
 //
 //   x_floor wake|put
 #include <X11/Xlib.h>
