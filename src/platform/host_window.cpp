@@ -330,6 +330,32 @@ bool HostKeyOf(SDL_Keycode key, HostKey& out) {
     return false;
 }
 
+// A button held as the window loses the focus or is hidden may be let go where the window
+// never hears of it (the window unmapped under it, another program's grab): the driver lets go
+// of it then, or it would stay down and choose whatever the pointer passes over next. SDL still
+// has it down and takes the next press of it for nothing new, so that only its release comes:
+// when the pointer or the focus is back and the server has the button up, that release is
+// counted as the click it ends. Bits as the driver's: 1 left, 2 right.
+int HeldAway = 0;    // buttons SDL had down as the window lost the focus or was hidden
+int PressLost = 0;   // of those, the ones SDL still has down while the server has them up
+
+int DriverButtons(Uint32 sdlButtons) {
+    return ((sdlButtons & SDL_BUTTON_LMASK) ? 1 : 0) | ((sdlButtons & SDL_BUTTON_RMASK) ? 2 : 0);
+}
+
+void LetGoOfButtonsAway() {
+    HeldAway |= DriverButtons(SDL_GetMouseState(nullptr, nullptr));
+    for (int bit : {1, 2})
+        if (Pc().Mouse.Buttons & bit) PressMouseButton(bit, false);
+}
+
+void NoteButtonsReleasedAway() {
+    if (HeldAway == 0) return;
+    int stillDown = DriverButtons(SDL_GetMouseState(nullptr, nullptr));
+    PressLost |= HeldAway & stillDown & ~DriverButtons(SDL_GetGlobalMouseState(nullptr, nullptr));
+    HeldAway = 0;
+}
+
 void MouseAt(int wx, int wy) { SDL_ShowCursor(MoveMouseInPicture(wx, wy, Scale.Picture) ? SDL_DISABLE : SDL_ENABLE); }
 
 // The window's own keys, which never reach the program: Alt+Enter toggles full screen, Ctrl+F5
@@ -371,6 +397,12 @@ void Handle(const SDL_Event& e) {
                 e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 LayoutChanged = true;
             }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                LetGoOfButtonsAway();
+            } else if (e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                NoteButtonsReleasedAway();
+            }
             break;
         case SDL_KEYDOWN: {
             if (TakeWindowKey(e.key)) break;
@@ -392,7 +424,12 @@ void Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: {
             MouseAt(e.button.x, e.button.y);
             int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
-            PressMouseButton(bit, e.type == SDL_MOUSEBUTTONDOWN);
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            // A release whose press SDL swallowed (see NoteButtonsReleasedAway) is a whole click.
+            if (!down && (PressLost & bit)) PressMouseButton(bit, true);
+            HeldAway &= ~bit;
+            PressLost &= ~bit;
+            PressMouseButton(bit, down);
             break;
         }
         default: break;

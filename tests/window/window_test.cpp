@@ -187,12 +187,14 @@ protected:
         });
     }
 
-    // A click on the screen pixel (x, y), through the window's scaling.
-    void Click(int x, int y) {
+    // The pointer moved to the screen pixel (x, y), through the window's scaling, and then
+    // `then` done there (a click, a button pressed).
+    void PointAt(int x, int y, const std::string& then = "") {
         int wx = (2 * x + 1) * Width / (2 * platform::ScreenWidth);
         int wy = (2 * y + 1) * Height / (2 * platform::ScreenHeight);
-        Xdotool("mousemove --window " + Id + " " + std::to_string(wx) + " " + std::to_string(wy) + " click 1");
+        Xdotool("mousemove --window " + Id + " " + std::to_string(wx) + " " + std::to_string(wy) + " " + then);
     }
+    void Click(int x, int y) { PointAt(x, y, "click 1"); }
 
     // Starts the viewer on the display with one more machine setting (by default no pause on the
     // title picture) and waits for its window under a title that holds `title`, focused, its
@@ -322,6 +324,39 @@ TEST_F(WindowWithoutSharedMemory, ShowsTheScreenAndShowsItAgainAtANewSize) { Exp
 TEST_F(Window, TheFullScreenKeyWithNoWindowManagerLeavesThePictureWhole) { ExpectTheFullScreenKeyToKeepThePicture(); }
 TEST_F(WindowWithoutSharedMemory, TheFullScreenKeyWithNoWindowManagerLeavesThePictureWhole) {
     ExpectTheFullScreenKeyToKeepThePicture();
+}
+
+// A button let go where the window never hears of it (here the window is taken off the screen
+// under the held button, which ends the server's grab) is up when the window is back: the
+// pointer resting on The Charts' button opens nothing, and the next click there, whose press
+// SDL still takes for the held button's, opens them.
+TEST_F(Window, AButtonLetGoWhileTheWindowWasAwayIsUpAndTheNextClickCounts) {
+    auto charts = [](const Screen& s) { return PixelAt(s, 45, 70) == platform::White && PixelAt(s, 570, 100) == platform::White; };
+    // Whether The Charts come within `tries` screenshots: a fault fails, it does not hang.
+    auto chartsWithin = [&](int tries) {
+        for (; tries > 0 && Viewer > 0; --tries) {
+            Screen s = Screenshot();
+            if (!s.empty() && charts(s)) return true;
+        }
+        return false;
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
+    ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+    Click(320, 332);
+    ASSERT_TRUE(ScreenShows([](const Screen& s) {
+        return PixelAt(s, 74, 99) == platform::Black && PixelAt(s, 349, 139) == platform::Black;
+    })) << "no main menu";
+
+    PointAt(320, 20, "mousedown 1");   // on the heading, where a click chooses nothing
+    Xdotool("windowunmap --sync " + Id);
+    Xdotool("mouseup 1");
+    Xdotool("windowmap --sync " + Id);
+    Xdotool("windowfocus --sync " + Id);
+    PointAt(450, 147);
+    // A held button redraws the menu (about a second a pass at the 386's pace) and then chooses.
+    EXPECT_FALSE(chartsWithin(60)) << "the button let go away stayed down";
+    Click(450, 147);
+    EXPECT_TRUE(chartsWithin(100)) << "the click after the window came back was lost";
 }
 
 // A display that goes away (the desktop session ended) ends the run as a forced end does: the
