@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
@@ -35,7 +36,6 @@ uint64_t HeldSince = UINT64_MAX; // since when a refresh holds back a changed sc
 uint64_t LastPump = 0;          // when SDL last asked the X server for events
 uint64_t LastSdlPump = 0;       // when SDL's pump last ran (its own timers run there)
 bool LayoutChanged = true;
-bool Fullscreen = false;
 // How the audio callback wakes the main loop: on X11 (XDisplay known) a counter the wait polls
 // beside the X connection, elsewhere an event in SDL's queue; and whether a wake-up is on its way.
 Display* XDisplay = nullptr;
@@ -358,14 +358,42 @@ void NoteButtonsReleasedAway() {
 
 void MouseAt(int wx, int wy) { SDL_ShowCursor(MoveMouseInPicture(wx, wy, Scale.Picture) ? SDL_DISABLE : SDL_ENABLE); }
 
+// Whether the window is shown full screen. The window manager may take it out of full screen
+// or into it by its own means (its key, its menu), which SDL does not follow: on X11 its word
+// on the window's state is taken.
+bool ShownFullScreen() {
+    if (XDisplay == nullptr) return (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN) != 0;
+    Atom state = XInternAtom(XDisplay, "_NET_WM_STATE", False);
+    Atom fullScreen = XInternAtom(XDisplay, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool full = false;
+    if (XGetWindowProperty(XDisplay, XWindow, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr) {
+        if (type == XA_ATOM && format == 32) {
+            const Atom* atoms = reinterpret_cast<const Atom*>(data);
+            full = std::find(atoms, atoms + count, fullScreen) != atoms + count;
+        }
+        XFree(data);
+    }
+    return full;
+}
+
 // The window's own keys, which never reach the program: Alt+Enter toggles full screen, Ctrl+F5
 // saves a screenshot. The modifiers are taken as they were with the key: events wait while the
 // program is busy, and by the time a Ctrl+F5 is taken the Ctrl may long be up.
 bool TakeWindowKey(const SDL_KeyboardEvent& e) {
     auto mod = static_cast<SDL_Keymod>(e.keysym.mod);
     if (e.keysym.sym == SDLK_RETURN && (mod & KMOD_ALT)) {
-        Fullscreen = !Fullscreen;
-        SDL_SetWindowFullscreen(Window, Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        bool full = !ShownFullScreen();
+        // SDL passes over a request for what it believes the window already is: it is put in
+        // step with the window manager first.
+        if (((SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN) != 0) == full)
+            SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_SetWindowFullscreen(Window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         LayoutChanged = true;
         return true;
     }

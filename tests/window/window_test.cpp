@@ -1,10 +1,12 @@
 // The real window under Xvfb, driven as a user would with xdotool: the window opens at 4:3 and
 // shows the screen (its pixels read back from the server), also at a new size, clicks land on
 // the right pixels of the 640x350 screen, Ctrl+F5 saves the screen as a PNG with its pixel
-// aspect, and SIGTERM ends the viewer with its content cleaned up. Skipped where Xvfb or
-// xdotool is not installed. Every wait is for something the X server or the viewer does (the
-// display ready, the window mapped, a screenshot written, the process ended), never for a time,
-// so a loaded machine makes the test slower, not failed; ctest's timeout guards against a hang.
+// aspect, SIGTERM ends the viewer with its content cleaned up, a button let go away from the
+// window is up again, and under a window manager (openbox) Alt+Enter follows what the manager
+// did. Skipped where Xvfb or xdotool (or, for the manager's cases, openbox) is not installed.
+// Every wait is for something the X server or the viewer does (the display ready, the window
+// mapped, a screenshot written, the process ended), or counts screenshots, never for a time, so
+// a loaded machine makes the test slower, not failed; ctest's timeout guards against a hang.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +27,10 @@
 // What the X server shows in a window, as 0xRRGGBB pixels row by row; empty when it cannot
 // be read (window_pixels.cpp, which keeps X's macros out of this file).
 std::vector<uint32_t> WindowPixels(const std::string& display, unsigned long id, int width, int height);
+// Whether a window manager frames windows on the display (false once `running` fails), and a
+// change of a window's full-screen state asked of it as its own key would ask.
+bool WindowManagerFrames(const std::string& display, const std::function<bool()>& running);
+void AskFullScreen(const std::string& display, unsigned long id, bool full);
 
 namespace {
 
@@ -213,6 +220,10 @@ protected:
         // modifiers against the server's keyboard when it gains focus, and a Ctrl sent to the
         // window alone would not be down there.
         Xdotool("windowfocus --sync " + Id);
+        ReadWindowSize();
+    }
+
+    void ReadWindowSize() {
         std::string geometry = Xdotool("getwindowgeometry --shell " + Id);
         std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &Width);
         std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &Height);
@@ -357,6 +368,61 @@ TEST_F(Window, AButtonLetGoWhileTheWindowWasAwayIsUpAndTheNextClickCounts) {
     EXPECT_FALSE(chartsWithin(60)) << "the button let go away stayed down";
     Click(450, 147);
     EXPECT_TRUE(chartsWithin(100)) << "the click after the window came back was lost";
+}
+
+// A window manager on the display (openbox), for what only one carries out: full screen.
+// Skipped where openbox is not installed.
+class WindowUnderAWindowManager : public Window {
+protected:
+    void SetUp() override {
+        if (!OnPath("openbox")) GTEST_SKIP() << "openbox is needed";
+        ASSERT_NO_FATAL_FAILURE(Window::SetUp());
+        if (IsSkipped()) return;
+        Manager = Start({"openbox"}, Folder, {{"DISPLAY", Display}});
+        auto running = [&] {
+            if (waitpid(Manager, nullptr, WNOHANG) != Manager) return true;
+            Manager = -1;
+            return false;
+        };
+        ASSERT_TRUE(WindowManagerFrames(Display, running)) << "openbox did not start";
+    }
+    void TearDown() override {
+        if (Manager > 0) {
+            kill(Manager, SIGTERM);
+            waitpid(Manager, nullptr, 0);
+        }
+        Window::TearDown();
+    }
+
+    // Whether the window takes the width within a hundred screenshots (each one a turn of the
+    // viewer's events), its size then in Width and Height: a fault fails, it does not hang.
+    bool WidthBecomes(int width) {
+        for (int tries = 0; tries < 100 && Viewer > 0; ++tries) {
+            ReadWindowSize();
+            if (Width == width) return true;
+            Screenshot();
+        }
+        return false;
+    }
+
+    pid_t Manager = -1;
+};
+
+// Alt+Enter follows what the window manager did: once it has taken the window out of full
+// screen by its own means, the key asks for full screen again (not for the window SDL still
+// believes full screen to leave it), and the picture fills the screen.
+TEST_F(WindowUnderAWindowManager, TheFullScreenKeyFollowsTheWindowManager) {
+    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
+    ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+    const int windowed = Width;
+    Xdotool("mousemove --window " + Id + " 4 4");
+    Xdotool("key alt+Return");
+    ASSERT_TRUE(WidthBecomes(1280)) << "no full screen";
+    AskFullScreen(Display, std::stoul(Id), false);
+    ASSERT_TRUE(WidthBecomes(windowed)) << "the window manager kept full screen";
+    Xdotool("key alt+Return");
+    ASSERT_TRUE(WidthBecomes(1280)) << "the key did not ask for full screen again";
+    EXPECT_EQ(Differences(), 0) << "at " << Width << "x" << Height;
 }
 
 // A display that goes away (the desktop session ended) ends the run as a forced end does: the
