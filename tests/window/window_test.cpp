@@ -353,4 +353,21 @@ TEST_F(Window, TheLastTextScreenTakesItsScreenshotKeyAndClosesOnAnotherKey) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
+// Ctrl+F5 never writes through a link in the folder, not even one that leads nowhere yet: the
+// link's number is taken, and the shot goes under the next one.
+TEST_F(Window, TheScreenshotKeyPassesOverALinkOutOfTheFolder) {
+    const fs::path outside = Folder.string() + ".outside.png";
+    fs::remove(outside);
+    fs::create_symlink(outside, Folder / "GLIMQ001.PNG");
+    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow({}, {"GLIMMER_FREE_BYTES", "1"}, "press any key"));
+    Xdotool("key ctrl+F5");
+    const fs::path next = Folder / "GLIMQ002.PNG";
+    WhileViewerRuns([&] { return PngComplete(next) || fs::exists(outside); });
+    const bool written = fs::exists(outside);
+    fs::remove(outside);
+    EXPECT_FALSE(written) << "the shot was written through the link";
+    EXPECT_TRUE(PngComplete(next));
+    EXPECT_TRUE(fs::is_symlink(Folder / "GLIMQ001.PNG"));
+}
+
 }  // namespace
