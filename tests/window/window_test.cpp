@@ -1,10 +1,11 @@
 // The real window under Xvfb, driven as a user would with xdotool: the window opens at 4:3 and
 // shows the screen (its pixels read back from the server), also at a new size, clicks land on
 // the right pixels of the 640x350 screen, Ctrl+F5 saves the screen as a PNG with its pixel
-// aspect, and SIGTERM ends the viewer with its content cleaned up. Skipped where Xvfb or
-// xdotool is not installed. Every wait is for something the X server or the viewer does (the
-// display ready, the window mapped, a screenshot written, the process ended), never for a time,
-// so a loaded machine makes the test slower, not failed; ctest's timeout guards against a hang.
+// aspect (under a free name, never through a link), and SIGTERM ends the viewer with its
+// content cleaned up. Skipped where Xvfb or xdotool is not installed. Every wait is for
+// something the X server or the viewer does (the display ready, the window mapped, a
+// screenshot written, the process ended), never for a time, so a loaded machine makes the test
+// slower, not failed; ctest's timeout guards against a hang.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
