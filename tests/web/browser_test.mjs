@@ -87,6 +87,12 @@ async function waitForScreen(page, png, masks, label) {
   }
 }
 
+// Whether the screen waitForScreen last waited for is still shown `ms` later.
+async function stillShown(page, ms) {
+  await new Promise(r => setTimeout(r, ms));
+  return page.evaluate(() => window.differences() === 0);
+}
+
 // How many pixels of two PNG pictures differ outside the masked rectangles (-1: other sizes).
 async function pictureDifferences(page, a, b, masks) {
   return page.evaluate(async (a, b, masks) => {
@@ -155,10 +161,18 @@ async function replay(page, script, shots, label) {
   }
 }
 
-async function openPage(browser, query) {
+// Opens the page; `whileLoading(page)`, when given, acts on the page before the archive arrives.
+async function openPage(browser, query, whileLoading) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   page.on("pageerror", e => console.log("page error:", e.message));
+  if (whileLoading) {
+    await page.setRequestInterception(true);
+    page.on("request", request => {
+      if (!request.url().endsWith("/mag.30")) request.continue();
+      else whileLoading(page).then(() => request.continue());
+    });
+  }
   await page.goto(`${origin}/${query}`);
   await page.waitForFunction(() => window.glimmer && window.glimmer.frames() > 0, { timeout: 20000 });
   return page;
@@ -214,15 +228,22 @@ await check("a visit: title, card, menu, article, cheat box, picture, sound set-
   await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
   const end = await page.evaluate(() => [document.getElementById("screen").width, document.getElementById("screen").height]);
   if (end.join() !== "640,200") throw new Error(`the end shows a ${end.join("x")} screen, not the text screen`);
+  // A click and a key on the end screen are not kept for the new start: its intro card waits.
+  await page.mouse.click(...(await pagePoint(page, 300, 330)));
+  await page.keyboard.press("Enter");
   await page.click("#again");
   await waitForScreen(page, readFileSync(title), [], "title picture, started again");
+  await waitForScreen(page, readFileSync(join(native.shots, "card.png")), [...meters, [-1, 0, 15, 16]], "card, started again");
+  if (!await stillShown(page, 1000)) throw new Error("input given on the end screen answered the new start's intro card");
   await page.close();
 });
 
 await check("the music plays after the first click (an analyser on the output); screenshots in the tray", async () => {
-  const page = await openPage(browser, "");
+  // A click while the page loads is not kept for the intro card.
+  const page = await openPage(browser, "", page => page.click("#view"));
   const native = runNative("music", join(scripts, "tour.script"), [], {});
   await waitForScreen(page, readFileSync(join(native.shots, "card.png")), [...meters, [-1, 0, 15, 16]], "card");
+  if (!await stillShown(page, 1000)) throw new Error("a click while the page loaded answered the intro card");
   const [x, y] = await pagePoint(page, 300, 330);
   await page.mouse.click(x, y);
   await page.waitForFunction(() => window.glimmer.audioState() === "running" && window.glimmer.audioPeak() > 0.01,
