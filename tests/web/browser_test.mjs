@@ -8,6 +8,7 @@
 import puppeteer from "puppeteer-core";
 import { serve } from "../../web/serve.mjs";
 import { execFileSync, spawnSync } from "node:child_process";
+import { createServer } from "node:http";
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -299,15 +300,35 @@ for (const [title, script, option, tag] of [
   });
 }
 
-await check("an archive that is damaged or cannot be fetched gets a plain sentence", async () => {
-  const cases = [["damaged", bytes => { bytes[bytes.length >> 1] ^= 0xFF; return bytes; }, /damaged/],
-                 ["missing", null, /could not be fetched/]];
+// Serves the site with one file spoilt: `spoil` maps a name to a function of its bytes, to null
+// (not there) or to "cut" (its length and a first piece sent, then the connection dropped).
+async function serveSpoilt(spoil) {
+  const types = { html: "text/html", js: "text/javascript", wasm: "application/wasm" };
+  const other = createServer((request, response) => {
+    const name = new URL(request.url, "http://127.0.0.1").pathname.slice(1) || "index.html";
+    if (!readdirSync(site).includes(name) || spoil[name] === null) return response.writeHead(404).end();
+    let body = readFileSync(join(site, name));
+    response.setHeader("Content-Type", types[name.replace(/.*\./, "")] || "application/octet-stream");
+    response.setHeader("Content-Length", body.length);
+    if (spoil[name] === "cut") {
+      response.write(body.subarray(0, 4096));
+      setTimeout(() => response.destroy(), 200);
+      return;
+    }
+    if (spoil[name]) body = spoil[name](body);
+    response.end(body);
+  });
+  await new Promise(resolve => other.listen(0, "127.0.0.1", resolve));
+  return other;
+}
+
+await check("an archive or a program that is damaged or cannot be fetched gets a plain sentence", async () => {
+  const cases = [["damaged", { "mag.30": bytes => { bytes[bytes.length >> 1] ^= 0xFF; return bytes; } }, /damaged/],
+                 ["missing", { "mag.30": null }, /mag\.30\) could not be fetched: the server answered 404/],
+                 ["cut off", { "mag.30": "cut" }, /mag\.30\) could not be fetched: the download broke off/],
+                 ["program missing", { "glimmerquays.wasm": null }, /glimmerquays\.wasm\) could not be loaded/]];
   for (const [name, spoil, sentence] of cases) {
-    const folder = join(work, "site-" + name);
-    execFileSync("mkdir", ["-p", folder]);
-    for (const file of ["index.html", "glimmerquays.js", "glimmerquays.wasm"]) copyFileSync(join(site, file), join(folder, file));
-    if (spoil) writeFileSync(join(folder, "mag.30"), spoil(readFileSync(join(site, "mag.30"))));
-    const other = await serve(folder);
+    const other = await serveSpoilt(spoil);
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.goto(`http://127.0.0.1:${other.address().port}/`);
