@@ -162,9 +162,11 @@ async function replay(page, script, shots, label) {
   }
 }
 
-// Opens the page; `whileLoading(page)`, when given, acts on the page before the archive arrives.
-async function openPage(browser, query, whileLoading) {
-  const context = await browser.createBrowserContext();
+// Opens the page; `whileLoading(page)`, when given, acts on the page before the archive arrives;
+// `downloads`, when given, is the folder the page's downloads go to.
+async function openPage(browser, query, whileLoading, downloads) {
+  const context = await browser.createBrowserContext(
+    downloads ? { downloadBehavior: { policy: "allow", downloadPath: downloads } } : {});
   const page = await context.newPage();
   page.on("pageerror", e => console.log("page error:", e.message));
   if (whileLoading) {
@@ -177,6 +179,16 @@ async function openPage(browser, query, whileLoading) {
   await page.goto(`${origin}/${query}`);
   await page.waitForFunction(() => window.glimmer && window.glimmer.frames() > 0, { timeout: 20000 });
   return page;
+}
+
+// Whether a reload makes the browser ask first; the answer is to stay.
+async function reloadAsks(page) {
+  const dialog = new Promise(resolve => page.once("dialog", resolve));
+  const reloaded = page.waitForNavigation({ timeout: 5000 }).then(() => null, () => null);
+  await page.evaluate(() => location.reload()).catch(() => {});
+  const asked = await Promise.race([dialog, reloaded]);
+  if (asked) await asked.dismiss();
+  return asked !== null;
 }
 
 async function trayFiles(page) {
@@ -292,10 +304,21 @@ for (const [title, script, option, tag] of [
   await check(title, async () => {
     const path = join(scripts, script);
     const native = runNative(tag, path, [option], {});
-    const page = await openPage(browser, "?" + option);
+    const downloads = join(work, tag + "-downloads");
+    const page = await openPage(browser, "?" + option, null, downloads);
     await replay(page, path, native.shots, tag);
     await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
-    compareFiles(tag, leftFiles(native.folder), await trayFiles(page));
+    const left = leftFiles(native.folder);
+    compareFiles(tag, left, await trayFiles(page));
+    // The tray lives in the page: a reload asks first until every file was downloaded, and the
+    // links download the same bytes.
+    if (!await reloadAsks(page)) throw new Error(`${tag}: a reload with files not yet downloaded did not ask`);
+    for (const link of await page.$$("#tray a")) await link.click();
+    const names = Object.keys(left).sort().join();
+    for (let tries = 0; tries < 50 && (!existsSync(downloads) || readdirSync(downloads).sort().join() !== names); ++tries)
+      await new Promise(r => setTimeout(r, 100));
+    compareFiles(tag + ", downloaded", left, leftFiles(downloads));
+    if (await reloadAsks(page)) throw new Error(`${tag}: a reload asked after every file was downloaded`);
     await page.close();
   });
 }
