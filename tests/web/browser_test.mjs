@@ -181,14 +181,20 @@ async function openPage(browser, query, whileLoading, downloads) {
   return page;
 }
 
-// Whether a reload makes the browser ask first; the answer is to stay.
-async function reloadAsks(page) {
-  const dialog = new Promise(resolve => page.once("dialog", resolve));
-  const reloaded = page.waitForNavigation({ timeout: 5000 }).then(() => null, () => null);
-  await page.evaluate(() => location.reload()).catch(() => {});
-  const asked = await Promise.race([dialog, reloaded]);
-  if (asked) await asked.dismiss();
-  return asked !== null;
+// Reloads the page and says whether the browser asked first; `stay` answers its question (the
+// page stays as it is) or lets the reload go on.
+async function reloadAsks(page, stay) {
+  let asked = false;
+  const answer = dialog => { asked = true; return stay ? dialog.dismiss() : dialog.accept(); };
+  page.on("dialog", answer);
+  if (stay) {
+    await page.evaluate(() => location.reload()).catch(() => {});
+    for (let tries = 0; tries < 100 && !asked; ++tries) await new Promise(r => setTimeout(r, 100));
+  } else {
+    await page.reload({ timeout: 30000 });
+  }
+  page.off("dialog", answer);
+  return asked;
 }
 
 async function trayFiles(page) {
@@ -289,6 +295,41 @@ await check("the music plays after the first click (an analyser on the output); 
   await page.close();
 });
 
+await check("two tabs at once: the hidden one keeps few paints waiting, and shows its whole screen again", async () => {
+  const page = await openPage(browser, "");
+  const native = runNative("tabs", join(scripts, "tour.script"), [], {});
+  await waitForScreen(page, readFileSync(join(native.shots, "card.png")), [...meters, [-1, 0, 15, 16]], "card");
+  await page.mouse.click(...(await pagePoint(page, 300, 330)));
+  await waitForScreen(page, readFileSync(join(native.shots, "menu.png")), [...meters, [299, 330, 315, 346]], "menu");
+  const other = await page.browserContext().newPage();
+  await other.goto(origin + "/");
+  await other.bringToFront();
+  const before = await page.evaluate(() => window.glimmer.frames());
+  await new Promise(r => setTimeout(r, 4000));
+  const [visibility, frames, waiting] = await page.evaluate(() =>
+    [document.visibilityState, window.glimmer.frames(), window.glimmer.paintsWaiting()]);
+  if (visibility !== "hidden" || frames - before <= 64) throw new Error(`the first tab is ${visibility} and sent ${frames - before} frames`);
+  if (waiting > 64) throw new Error(`the hidden tab keeps ${waiting} rectangles to paint`);
+  // Back in front, the view shows the screen, pixel for pixel (the moving meters aside).
+  await page.bringToFront();
+  const differ = await page.evaluate(masks => new Promise(resolve => requestAnimationFrame(() => {
+    const screen = document.getElementById("screen"), view = document.getElementById("view"), p = window.glimmer.picture();
+    const s = screen.getContext("2d").getImageData(0, 0, screen.width, screen.height).data;
+    const v = view.getContext("2d").getImageData(0, 0, view.width, view.height).data;
+    let count = 0;
+    for (let y = 0; y < screen.height; ++y) {
+      for (let x = 0; x < screen.width; ++x) {
+        if (masks.some(([x1, y1, x2, y2]) => x >= x1 && x <= x2 && y >= y1 && y <= y2)) continue;
+        const i = (y * screen.width + x) * 4, j = (y * p.ky * view.width + x * p.kx) * 4;
+        if (s[i] !== v[j] || s[i + 1] !== v[j + 1] || s[i + 2] !== v[j + 2]) ++count;
+      }
+    }
+    resolve(count);
+  })), meters);
+  if (differ !== 0) throw new Error(`the view differs from the screen in ${differ} pixels once the tab is shown again`);
+  await page.browserContext().close();
+});
+
 await check("?c offers the ASCII copy ZUZ30.DOC, equal to the native one", async () => {
   const native = runNative("copy", "/dev/null", ["c"], {});
   const page = await openPage(browser, "?c");
@@ -312,13 +353,13 @@ for (const [title, script, option, tag] of [
     compareFiles(tag, left, await trayFiles(page));
     // The tray lives in the page: a reload asks first until every file was downloaded, and the
     // links download the same bytes.
-    if (!await reloadAsks(page)) throw new Error(`${tag}: a reload with files not yet downloaded did not ask`);
+    if (!await reloadAsks(page, true)) throw new Error(`${tag}: a reload with files not yet downloaded did not ask`);
     for (const link of await page.$$("#tray a")) await link.click();
     const names = Object.keys(left).sort().join();
     for (let tries = 0; tries < 50 && (!existsSync(downloads) || readdirSync(downloads).sort().join() !== names); ++tries)
       await new Promise(r => setTimeout(r, 100));
     compareFiles(tag + ", downloaded", left, leftFiles(downloads));
-    if (await reloadAsks(page)) throw new Error(`${tag}: a reload asked after every file was downloaded`);
+    if (await reloadAsks(page, false)) throw new Error(`${tag}: a reload asked after every file was downloaded`);
     await page.close();
   });
 }
