@@ -330,11 +330,13 @@ await check("two tabs at once: the hidden one keeps few paints waiting, and show
   await page.browserContext().close();
 });
 
-await check("?c offers the ASCII copy ZUZ30.DOC, equal to the native one", async () => {
+await check("?c offers the ASCII copy ZUZ30.DOC, equal to the native one; a setting refused is said", async () => {
   const native = runNative("copy", "/dev/null", ["c"], {});
-  const page = await openPage(browser, "?c");
+  const page = await openPage(browser, "?c&lpt1=../LPT1.PRN");
   await page.waitForFunction(() => window.glimmer.ended(), { timeout: 60000 });
   compareFiles("?c", leftFiles(native.folder), await trayFiles(page));
+  const said = await page.$eval("#status", s => s.textContent);
+  if (!/^Not a setting here: lpt1 /.test(said)) throw new Error(`the page says "${said}" under the screen`);
   await page.close();
 });
 
