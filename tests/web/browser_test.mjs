@@ -12,7 +12,7 @@ import { createServer } from "node:http";
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
 const [site, viewer, titleShot, content, chromium] = process.argv.slice(2).map(path => resolve(path));
 const here = dirname(fileURLToPath(import.meta.url));
@@ -388,16 +388,17 @@ async function serveSpoilt(spoil) {
   return other;
 }
 
-await check("an archive or a program that is damaged or cannot be fetched gets a plain sentence", async () => {
+await check("an archive or a program that is damaged or cannot be fetched, or a page opened as a file, gets a plain sentence", async () => {
   const cases = [["damaged", { "mag.30": bytes => { bytes[bytes.length >> 1] ^= 0xFF; return bytes; } }, /damaged/],
                  ["missing", { "mag.30": null }, /mag\.30\) could not be fetched: the server answered 404/],
                  ["cut off", { "mag.30": "cut" }, /mag\.30\) could not be fetched: the download broke off/],
-                 ["program missing", { "glimmerquays.wasm": null }, /glimmerquays\.wasm\) could not be loaded/]];
+                 ["program missing", { "glimmerquays.wasm": null }, /glimmerquays\.wasm\) could not be loaded/],
+                 ["opened as a file", null, /the page was opened as a file/]];   // no server
   for (const [name, spoil, sentence] of cases) {
-    const other = await serveSpoilt(spoil);
+    const other = spoil && await serveSpoilt(spoil);
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    await page.goto(`http://127.0.0.1:${other.address().port}/`);
+    await page.goto(other ? `http://127.0.0.1:${other.address().port}/` : pathToFileURL(join(site, "index.html")).href);
     try {
       await page.waitForFunction(s => new RegExp(s).test(document.getElementById("notice").textContent),
                                  { timeout: 20000 }, sentence.source);
@@ -405,7 +406,7 @@ await check("an archive or a program that is damaged or cannot be fetched gets a
       throw new Error(`${name}: the page says "${await page.$eval("#notice", n => n.textContent)}"`);
     } finally {
       await context.close();
-      other.close();
+      other?.close();
     }
   }
 });
