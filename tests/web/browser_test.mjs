@@ -247,10 +247,11 @@ await check("a visit: title, card, menu, article, cheat box, picture, sound set-
   await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
   const end = await page.evaluate(() => [document.getElementById("screen").width, document.getElementById("screen").height]);
   if (end.join() !== "640,200") throw new Error(`the end shows a ${end.join("x")} screen, not the text screen`);
-  // A click and a key on the end screen are not kept for the new start: its intro card waits.
+  // A click on the end screen is not kept for the new start: its intro card waits. The keys are
+  // the page's own again: Return on the focused button starts the magazine again.
   await page.mouse.click(...(await pagePoint(page, 300, 330)));
+  await page.focus("#again");
   await page.keyboard.press("Enter");
-  await page.click("#again");
   await waitForScreen(page, readFileSync(title), [], "title picture, started again");
   await waitForScreen(page, readFileSync(join(native.shots, "card.png")), [...meters, [-1, 0, 15, 16]], "card, started again");
   if (!await stillShown(page, 1000)) throw new Error("input given on the end screen answered the new start's intro card");
