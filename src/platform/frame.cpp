@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace platform::pc {
 
@@ -195,10 +196,10 @@ void SaveScreenshot() {
     for (int n = 1; n < 1000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "GLIMQ%03d.PNG", n);
-        if (std::FILE* existing = std::fopen(name, "rb")) {
-            std::fclose(existing);
-            continue;
-        }
+        // Any entry takes its number, a link too (even one that leads nowhere): the shot goes
+        // under a new name, never through a link out of the folder.
+        struct stat st {};
+        if (lstat(name, &st) == 0) continue;
         SavePng(name, w, h, rgb.data(), aspect);
         return;
     }

@@ -128,8 +128,9 @@ struct WorkFolder {
 WorkFolder ChooseWorkFolder(const WorkFolderFacts& facts);
 
 // Makes a folder of its own (and the missing folders above it), brings mag.30 there when it is
-// missing or differs, makes it current, and anchors the settings' relative paths that the user
-// gave (GLIMMER_INPUT, GLIMMER_SHOTS, GLIMMER_LPT1) to the folder the viewer was started from.
+// missing or differs (only while no other viewer holds the folder's lock), makes it current,
+// and anchors the settings' relative paths that the user gave (GLIMMER_INPUT, GLIMMER_SHOTS,
+// GLIMMER_LPT1) to the folder the viewer was started from.
 // At the process end the terminal gets one line saying where the files are. Returns "" or
 // what failed. For the current folder it does nothing.
 std::string EnterWorkFolder(const WorkFolder& folder, MachineSettings& settings);

@@ -16,6 +16,8 @@ namespace platform {
 namespace {
 
 constexpr const char* ArchiveName = "mag.30";
+// The archive's name while it runs (start-up renames it so, and back when it has ended).
+constexpr const char* RunningArchiveName = "maga.exe";
 // The copy is written under a name no DOS call can reach, then renamed over mag.30.
 constexpr const char* ArchiveCopyName = ".mag.30.new";
 
@@ -109,6 +111,15 @@ bool ReadOwnArchive(std::vector<char>& bytes) {
     return ok;
 }
 
+// A run cut short while its archive ran left it under its running name. It gets its own name
+// back, as start-up would give it: a fresh copy beside it would refuse every later start.
+void RecoverRunningArchive() {
+    struct stat st {};
+    if (lstat(ArchiveName, &st) != 0 && errno == ENOENT && lstat(RunningArchiveName, &st) == 0 &&
+        S_ISREG(st.st_mode))
+        rename(RunningArchiveName, ArchiveName);
+}
+
 // Brings mag.30 into the current folder when it is missing or differs from `source`. The copy
 // is made whole under another name first, so a failed copy never leaves half an archive.
 std::string BringArchive(const std::string& source) {
@@ -118,6 +129,7 @@ std::string BringArchive(const std::string& source) {
     if (in >= 0) close(in);
     if (!got) return "Cannot read " + source + ": " + std::strerror(errno);
 
+    RecoverRunningArchive();
     std::vector<char> own;
     if (ReadOwnArchive(own) && own == wanted) return {};
     unlink(ArchiveCopyName);
@@ -187,7 +199,10 @@ std::string EnterWorkFolder(const WorkFolder& folder, MachineSettings& settings)
     if (!error.empty()) return error;
     if (chdir(folder.Path.c_str()) != 0)
         return "Cannot enter " + folder.Path + ": " + std::strerror(errno);
-    if (!folder.Archive.empty()) error = BringArchive(folder.Archive);
+    // The archive is touched only under the folder's lock: a viewer running here renames its
+    // archive while it unpacks, and a copy put in its place would stop that viewer. Without the
+    // lock the folder stays as it is, and start-up refuses this start.
+    if (!folder.Archive.empty() && LockFolder()) error = BringArchive(folder.Archive);
     if (!error.empty()) return error;
     EndNote = "Glimmerquays 30 keeps its files in " + folder.Path;
     return {};

@@ -2,6 +2,8 @@
 // where the viewer works. Called by the entry before anything else happens.
 #include "shell/shell.h"
 
+#include <cstdio>
+
 namespace shell {
 
 namespace {
@@ -36,6 +38,16 @@ constexpr std::string_view HelpText =
     "\n"
     "In the window: Alt+Enter toggles full screen, Ctrl+F5 saves a screenshot.\n";
 
+// Ends the run after its text: with 1 when the text could not be written (a full disk, a
+// closed output), so that whoever reads it does not take nothing for the text.
+[[noreturn]] void EndAfterText() {
+    if (std::ferror(stdout)) {
+        platform::WriteErrorLine("The text could not be written to standard output.");
+        platform::EndProcess(1);
+    }
+    platform::EndProcess(0);
+}
+
 }  // namespace
 
 void ShowHelp() {
@@ -49,12 +61,12 @@ void ShowHelp() {
         platform::WriteOutputLine("It works in " + folder.Path +
                                   ": bonus files, ZUZ30.DOC, LPT1.PRN and screenshots stay there.");
     }
-    platform::EndProcess(0);
+    EndAfterText();
 }
 
 void ShowVersion() {
     platform::WriteOutputLine(std::string("glimmerquays ") + GLIMMER_VERSION);
-    platform::EndProcess(0);
+    EndAfterText();
 }
 
 }  // namespace shell

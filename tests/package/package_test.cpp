@@ -3,8 +3,11 @@
 // unpacked viewer run headless from another folder, working in a folder of its own.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -209,6 +212,41 @@ TEST_F(Package, InstalledViewerWorksInAFolderOfItsOwn) {
     EXPECT_EQ(again.st_ino, archive.st_ino) << "mag.30 was copied again";
     EXPECT_EQ(again.st_mtime, archive.st_mtime);
     EXPECT_EQ(FolderContents(Start), before);
+}
+
+// A run killed while its archive ran leaves it under its running name, "maga.exe", with the
+// content it had unpacked: the next start takes the archive back and runs as usual.
+TEST_F(Package, InstalledViewerStartsAgainAfterARunKilledWhileItUnpacked) {
+    fs::create_directories(Own);
+    fs::copy_file(Root / "usr/lib/glimmerquays/mag.30", Own / "maga.exe");
+    WriteBytes(Own / "intro30.doc", "unpacked by the killed run");
+    const fs::path script = fs::path(GLIMMER_TEST_DIR) / ".." / "sessions" / "scripts" / "keep_bonus_file.script";
+
+    Output run = RunViewer("", script);
+    EXPECT_EQ(run.Code, 1) << run.Text;
+    EXPECT_FALSE(fs::exists(Own / "maga.exe"));
+    EXPECT_FALSE(fs::exists(Own / "intro30.doc"));
+    EXPECT_TRUE(ReadBytes(Own / "mag.30") == ReadBytes(Root / "usr/lib/glimmerquays/mag.30"));
+}
+
+// A start while another viewer holds the folder and unpacks there (its archive renamed for
+// the run) refuses and leaves the folder as it is: a fresh mag.30 put there would make the
+// other viewer's renaming back fail.
+TEST_F(Package, InstalledViewerLeavesAFolderInUseAsItIs) {
+    fs::create_directories(Own);
+    fs::copy_file(Root / "usr/lib/glimmerquays/mag.30", Own / "maga.exe");
+    WriteBytes(Own / "intro30.doc", "being unpacked");
+    const auto before = FolderContents(Own);
+    const int other = open(Own.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+
+    Output run = RunViewer("");
+    close(other);
+    EXPECT_EQ(run.Code, 2) << run.Text;
+    EXPECT_EQ(run.Text.rfind("Another Glimmerquays viewer is running in this folder.\n", 0), 0u) << run.Text;
+    EXPECT_FALSE(fs::exists(Own / "mag.30")) << "a copy was put beside the other viewer's archive";
+    EXPECT_TRUE(FolderContents(Own) == before);
 }
 
 TEST_F(Package, HelpAndVersionEndAtOnceWithoutMakingTheFolder) {

@@ -60,6 +60,19 @@ TEST_F(FirstWordsThatEndAtOnce, VersionIsOneLine) {
     ExpectFolderUntouched();
 }
 
+// A text that could not be written (a full disk here) is no success.
+TEST_F(FirstWordsThatEndAtOnce, TextThatCannotBeWrittenEndsWithOne) {
+    for (const char* word : {"--help", "--version"}) {
+        const fs::path err = Folder.Path / "session.err";
+        std::string command = "cd '" + Folder.Path.string() + "' && '" + GLIMMER_BINARY + "' " + word +
+                              " >/dev/full 2>'" + err.string() + "'";
+        int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << word << ": status " << status;
+        EXPECT_EQ(ReadBytes(err), "The text could not be written to standard output.\n") << word;
+    }
+    ExpectFolderUntouched();
+}
+
 // Only the exact words end at once: any other is no option, and start-up clears the old
 // content and unpacks the issue as always (the run then ends when the script is used up).
 class OtherFirstWords : public FirstWordsThatEndAtOnce, public ::testing::WithParamInterface<const char*> {};

@@ -8,10 +8,11 @@
 import puppeteer from "puppeteer-core";
 import { serve } from "../../web/serve.mjs";
 import { execFileSync, spawnSync } from "node:child_process";
+import { createServer } from "node:http";
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
 const [site, viewer, titleShot, content, chromium] = process.argv.slice(2).map(path => resolve(path));
 const here = dirname(fileURLToPath(import.meta.url));
@@ -87,6 +88,12 @@ async function waitForScreen(page, png, masks, label) {
   }
 }
 
+// Whether the screen waitForScreen last waited for is still shown `ms` later.
+async function stillShown(page, ms) {
+  await new Promise(r => setTimeout(r, ms));
+  return page.evaluate(() => window.differences() === 0);
+}
+
 // How many pixels of two PNG pictures differ outside the masked rectangles (-1: other sizes).
 async function pictureDifferences(page, a, b, masks) {
   return page.evaluate(async (a, b, masks) => {
@@ -155,13 +162,39 @@ async function replay(page, script, shots, label) {
   }
 }
 
-async function openPage(browser, query) {
-  const context = await browser.createBrowserContext();
+// Opens the page; `whileLoading(page)`, when given, acts on the page before the archive arrives;
+// `downloads`, when given, is the folder the page's downloads go to.
+async function openPage(browser, query, whileLoading, downloads) {
+  const context = await browser.createBrowserContext(
+    downloads ? { downloadBehavior: { policy: "allow", downloadPath: downloads } } : {});
   const page = await context.newPage();
   page.on("pageerror", e => console.log("page error:", e.message));
+  if (whileLoading) {
+    await page.setRequestInterception(true);
+    page.on("request", request => {
+      if (!request.url().endsWith("/mag.30")) request.continue();
+      else whileLoading(page).then(() => request.continue());
+    });
+  }
   await page.goto(`${origin}/${query}`);
   await page.waitForFunction(() => window.glimmer && window.glimmer.frames() > 0, { timeout: 20000 });
   return page;
+}
+
+// Reloads the page and says whether the browser asked first; `stay` answers its question (the
+// page stays as it is) or lets the reload go on.
+async function reloadAsks(page, stay) {
+  let asked = false;
+  const answer = dialog => { asked = true; return stay ? dialog.dismiss() : dialog.accept(); };
+  page.on("dialog", answer);
+  if (stay) {
+    await page.evaluate(() => location.reload()).catch(() => {});
+    for (let tries = 0; tries < 100 && !asked; ++tries) await new Promise(r => setTimeout(r, 100));
+  } else {
+    await page.reload({ timeout: 30000 });
+  }
+  page.off("dialog", answer);
+  return asked;
 }
 
 async function trayFiles(page) {
@@ -214,15 +247,23 @@ await check("a visit: title, card, menu, article, cheat box, picture, sound set-
   await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
   const end = await page.evaluate(() => [document.getElementById("screen").width, document.getElementById("screen").height]);
   if (end.join() !== "640,200") throw new Error(`the end shows a ${end.join("x")} screen, not the text screen`);
-  await page.click("#again");
+  // A click on the end screen is not kept for the new start: its intro card waits. The keys are
+  // the page's own again: Return on the focused button starts the magazine again.
+  await page.mouse.click(...(await pagePoint(page, 300, 330)));
+  await page.focus("#again");
+  await page.keyboard.press("Enter");
   await waitForScreen(page, readFileSync(title), [], "title picture, started again");
+  await waitForScreen(page, readFileSync(join(native.shots, "card.png")), [...meters, [-1, 0, 15, 16]], "card, started again");
+  if (!await stillShown(page, 1000)) throw new Error("input given on the end screen answered the new start's intro card");
   await page.close();
 });
 
 await check("the music plays after the first click (an analyser on the output); screenshots in the tray", async () => {
-  const page = await openPage(browser, "");
+  // A click while the page loads is not kept for the intro card.
+  const page = await openPage(browser, "", page => page.click("#view"));
   const native = runNative("music", join(scripts, "tour.script"), [], {});
   await waitForScreen(page, readFileSync(join(native.shots, "card.png")), [...meters, [-1, 0, 15, 16]], "card");
+  if (!await stillShown(page, 1000)) throw new Error("a click while the page loaded answered the intro card");
   const [x, y] = await pagePoint(page, 300, 330);
   await page.mouse.click(x, y);
   await page.waitForFunction(() => window.glimmer.audioState() === "running" && window.glimmer.audioPeak() > 0.01,
@@ -255,11 +296,48 @@ await check("the music plays after the first click (an analyser on the output); 
   await page.close();
 });
 
-await check("?c offers the ASCII copy ZUZ30.DOC, equal to the native one", async () => {
+await check("two tabs at once: the hidden one keeps few paints waiting, and shows its whole screen again", async () => {
+  const page = await openPage(browser, "");
+  const native = runNative("tabs", join(scripts, "tour.script"), [], {});
+  await waitForScreen(page, readFileSync(join(native.shots, "card.png")), [...meters, [-1, 0, 15, 16]], "card");
+  await page.mouse.click(...(await pagePoint(page, 300, 330)));
+  await waitForScreen(page, readFileSync(join(native.shots, "menu.png")), [...meters, [299, 330, 315, 346]], "menu");
+  const other = await page.browserContext().newPage();
+  await other.goto(origin + "/");
+  await other.bringToFront();
+  const before = await page.evaluate(() => window.glimmer.frames());
+  await new Promise(r => setTimeout(r, 4000));
+  const [visibility, frames, waiting] = await page.evaluate(() =>
+    [document.visibilityState, window.glimmer.frames(), window.glimmer.paintsWaiting()]);
+  if (visibility !== "hidden" || frames - before <= 64) throw new Error(`the first tab is ${visibility} and sent ${frames - before} frames`);
+  if (waiting > 64) throw new Error(`the hidden tab keeps ${waiting} rectangles to paint`);
+  // Back in front, the view shows the screen, pixel for pixel (the moving meters aside).
+  await page.bringToFront();
+  const differ = await page.evaluate(masks => new Promise(resolve => requestAnimationFrame(() => {
+    const screen = document.getElementById("screen"), view = document.getElementById("view"), p = window.glimmer.picture();
+    const s = screen.getContext("2d").getImageData(0, 0, screen.width, screen.height).data;
+    const v = view.getContext("2d").getImageData(0, 0, view.width, view.height).data;
+    let count = 0;
+    for (let y = 0; y < screen.height; ++y) {
+      for (let x = 0; x < screen.width; ++x) {
+        if (masks.some(([x1, y1, x2, y2]) => x >= x1 && x <= x2 && y >= y1 && y <= y2)) continue;
+        const i = (y * screen.width + x) * 4, j = (y * p.ky * view.width + x * p.kx) * 4;
+        if (s[i] !== v[j] || s[i + 1] !== v[j + 1] || s[i + 2] !== v[j + 2]) ++count;
+      }
+    }
+    resolve(count);
+  })), meters);
+  if (differ !== 0) throw new Error(`the view differs from the screen in ${differ} pixels once the tab is shown again`);
+  await page.browserContext().close();
+});
+
+await check("?c offers the ASCII copy ZUZ30.DOC, equal to the native one; a setting refused is said", async () => {
   const native = runNative("copy", "/dev/null", ["c"], {});
-  const page = await openPage(browser, "?c");
+  const page = await openPage(browser, "?c&lpt1=../LPT1.PRN");
   await page.waitForFunction(() => window.glimmer.ended(), { timeout: 60000 });
   compareFiles("?c", leftFiles(native.folder), await trayFiles(page));
+  const said = await page.$eval("#status", s => s.textContent);
+  if (!/^Not a setting here: lpt1 /.test(said)) throw new Error(`the page says "${said}" under the screen`);
   await page.close();
 });
 
@@ -270,26 +348,58 @@ for (const [title, script, option, tag] of [
   await check(title, async () => {
     const path = join(scripts, script);
     const native = runNative(tag, path, [option], {});
-    const page = await openPage(browser, "?" + option);
+    const downloads = join(work, tag + "-downloads");
+    const page = await openPage(browser, "?" + option, null, downloads);
     await replay(page, path, native.shots, tag);
     await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
-    compareFiles(tag, leftFiles(native.folder), await trayFiles(page));
+    const left = leftFiles(native.folder);
+    compareFiles(tag, left, await trayFiles(page));
+    // The tray lives in the page: a reload asks first until every file was downloaded, and the
+    // links download the same bytes.
+    if (!await reloadAsks(page, true)) throw new Error(`${tag}: a reload with files not yet downloaded did not ask`);
+    for (const link of await page.$$("#tray a")) await link.click();
+    const names = Object.keys(left).sort().join();
+    for (let tries = 0; tries < 50 && (!existsSync(downloads) || readdirSync(downloads).sort().join() !== names); ++tries)
+      await new Promise(r => setTimeout(r, 100));
+    compareFiles(tag + ", downloaded", left, leftFiles(downloads));
+    if (await reloadAsks(page, false)) throw new Error(`${tag}: a reload asked after every file was downloaded`);
     await page.close();
   });
 }
 
-await check("an archive that is damaged or cannot be fetched gets a plain sentence", async () => {
-  const cases = [["damaged", bytes => { bytes[bytes.length >> 1] ^= 0xFF; return bytes; }, /damaged/],
-                 ["missing", null, /could not be fetched/]];
+// Serves the site with one file spoilt: `spoil` maps a name to a function of its bytes, to null
+// (not there) or to "cut" (its length and a first piece sent, then the connection dropped).
+async function serveSpoilt(spoil) {
+  const types = { html: "text/html", js: "text/javascript", wasm: "application/wasm" };
+  const other = createServer((request, response) => {
+    const name = new URL(request.url, "http://127.0.0.1").pathname.slice(1) || "index.html";
+    if (!readdirSync(site).includes(name) || spoil[name] === null) return response.writeHead(404).end();
+    let body = readFileSync(join(site, name));
+    response.setHeader("Content-Type", types[name.replace(/.*\./, "")] || "application/octet-stream");
+    response.setHeader("Content-Length", body.length);
+    if (spoil[name] === "cut") {
+      response.write(body.subarray(0, 4096));
+      setTimeout(() => response.destroy(), 200);
+      return;
+    }
+    if (spoil[name]) body = spoil[name](body);
+    response.end(body);
+  });
+  await new Promise(resolve => other.listen(0, "127.0.0.1", resolve));
+  return other;
+}
+
+await check("an archive or a program that is damaged or cannot be fetched, or a page opened as a file, gets a plain sentence", async () => {
+  const cases = [["damaged", { "mag.30": bytes => { bytes[bytes.length >> 1] ^= 0xFF; return bytes; } }, /damaged/],
+                 ["missing", { "mag.30": null }, /mag\.30\) could not be fetched: the server answered 404/],
+                 ["cut off", { "mag.30": "cut" }, /mag\.30\) could not be fetched: the download broke off/],
+                 ["program missing", { "glimmerquays.wasm": null }, /glimmerquays\.wasm\) could not be loaded/],
+                 ["opened as a file", null, /the page was opened as a file/]];   // no server
   for (const [name, spoil, sentence] of cases) {
-    const folder = join(work, "site-" + name);
-    execFileSync("mkdir", ["-p", folder]);
-    for (const file of ["index.html", "glimmerquays.js", "glimmerquays.wasm"]) copyFileSync(join(site, file), join(folder, file));
-    if (spoil) writeFileSync(join(folder, "mag.30"), spoil(readFileSync(join(site, "mag.30"))));
-    const other = await serve(folder);
+    const other = spoil && await serveSpoilt(spoil);
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    await page.goto(`http://127.0.0.1:${other.address().port}/`);
+    await page.goto(other ? `http://127.0.0.1:${other.address().port}/` : pathToFileURL(join(site, "index.html")).href);
     try {
       await page.waitForFunction(s => new RegExp(s).test(document.getElementById("notice").textContent),
                                  { timeout: 20000 }, sentence.source);
@@ -297,7 +407,7 @@ await check("an archive that is damaged or cannot be fetched gets a plain senten
       throw new Error(`${name}: the page says "${await page.$eval("#notice", n => n.textContent)}"`);
     } finally {
       await context.close();
-      other.close();
+      other?.close();
     }
   }
 });

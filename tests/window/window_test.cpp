@@ -1,12 +1,13 @@
 // The real window under Xvfb, driven as a user would with xdotool: the window opens at 4:3 and
 // shows the screen (its pixels read back from the server), also at a new size, clicks land on
 // the right pixels of the 640x350 screen, Ctrl+F5 saves the screen as a PNG with its pixel
-// aspect, SIGTERM ends the viewer with its content cleaned up, a button let go away from the
-// window is up again, and under a window manager (openbox) Alt+Enter follows what the manager
-// did. Skipped where Xvfb or xdotool (or, for the manager's cases, openbox) is not installed.
-// Every wait is for something the X server or the viewer does (the display ready, the window
-// mapped, a screenshot written, the process ended), or counts screenshots, never for a time, so
-// a loaded machine makes the test slower, not failed; ctest's timeout guards against a hang.
+// aspect (under a free name, never through a link), SIGTERM ends the viewer with its content
+// cleaned up, a button let go away from the window is up again, and under a window manager
+// (openbox) Alt+Enter follows what the manager did. Skipped where Xvfb or xdotool (or, for the
+// manager's cases, openbox) is not installed. Every wait is for something the X server or the
+// viewer does (the display ready, the window mapped, a screenshot written, the process ended),
+// or counts screenshots, never for a time, so a loaded machine makes the test slower, not
+// failed; ctest's timeout guards against a hang.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -452,6 +453,23 @@ TEST_F(Window, TheLastTextScreenTakesItsScreenshotKeyAndClosesOnAnotherKey) {
     Viewer = -1;
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// Ctrl+F5 never writes through a link in the folder, not even one that leads nowhere yet: the
+// link's number is taken, and the shot goes under the next one.
+TEST_F(Window, TheScreenshotKeyPassesOverALinkOutOfTheFolder) {
+    const fs::path outside = Folder.string() + ".outside.png";
+    fs::remove(outside);
+    fs::create_symlink(outside, Folder / "GLIMQ001.PNG");
+    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow({}, {"GLIMMER_FREE_BYTES", "1"}, "press any key"));
+    Xdotool("key ctrl+F5");
+    const fs::path next = Folder / "GLIMQ002.PNG";
+    WhileViewerRuns([&] { return PngComplete(next) || fs::exists(outside); });
+    const bool written = fs::exists(outside);
+    fs::remove(outside);
+    EXPECT_FALSE(written) << "the shot was written through the link";
+    EXPECT_TRUE(PngComplete(next));
+    EXPECT_TRUE(fs::is_symlink(Folder / "GLIMQ001.PNG"));
 }
 
 }  // namespace
