@@ -41,6 +41,7 @@ bool LayoutChanged = true;
 Display* XDisplay = nullptr;
 ::Window XWindow = 0;       // the viewer's window on that display
 bool DisplayLost = false;   // the X server went away: nothing more is sent to it
+bool WindowGone = false;    // another client destroyed the window: nothing more is drawn in it
 int AudioWakeFd = -1;
 Uint32 AudioWakeEvent = 0;
 std::atomic<bool> AudioWakePending{false};
@@ -271,7 +272,7 @@ void PresentToSurface(SDL_Surface* surface) {
 // Shows what changed since the last frame: only the changed rectangles are scaled and sent,
 // the whole window after a change of layout or of the picture's size.
 void Present() {
-    if (DisplayLost) return;
+    if (DisplayLost || WindowGone) return;
     Target x;
     bool toX = Xp.Context != nullptr && XTarget(x);
     SDL_Surface* surface = toX ? nullptr : SDL_GetWindowSurface(Window);
@@ -617,6 +618,19 @@ int EndOnLostDisplay(Display*) {
     std::_Exit(1);
 }
 
+// Another client may destroy the window (a session tool, xdotool windowclose). The next
+// request on it fails, and Xlib's default handler would end the process on the spot with the
+// unpacked issue left behind; the run ends instead as when the window is closed. Other errors
+// go to the handler that was there before.
+XErrorHandler EarlierErrorHandler = nullptr;
+int EndOnLostWindow(Display* display, XErrorEvent* error) {
+    if (error->resourceid != XWindow || (error->error_code != BadWindow && error->error_code != BadDrawable))
+        return EarlierErrorHandler != nullptr ? EarlierErrorHandler(display, error) : 0;
+    WindowGone = true;
+    Pc().BreakRequested = true;
+    return 0;
+}
+
 // On X11 the wait watches the connection itself (see WaitOnXConnection).
 void WatchXConnection() {
     SDL_SysWMinfo info;
@@ -627,6 +641,7 @@ void WatchXConnection() {
     XDisplay = info.info.x11.display;
     XSetIOErrorHandler(EndOnLostDisplay);
     XWindow = info.info.x11.window;
+    EarlierErrorHandler = XSetErrorHandler(EndOnLostWindow);
     OpenXPicture();
 }
 
@@ -763,14 +778,14 @@ void SleepUntil(uint64_t microseconds) {
 namespace {
 void LingerOnTextScreen() {
     const State& s = Pc();
-    if (Window == nullptr || s.Breaking || (s.Mode != TextMode && s.LastError.empty())) return;
+    if (Window == nullptr || WindowGone || s.Breaking || (s.Mode != TextMode && s.LastError.empty())) return;
     LayoutChanged = true;
     Present();
     std::string title = "Glimmerquays 30 - ";
     if (!s.LastError.empty()) title += s.LastError + " - ";
     SDL_SetWindowTitle(Window, (title + "press any key to close").c_str());
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < until && !SignalPending()) {
+    while (std::chrono::steady_clock::now() < until && !SignalPending() && !WindowGone) {
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, 100)) continue;
         // The window's own keys still work here, and a modifier alone is no answer yet.

@@ -232,9 +232,15 @@ protected:
 
     // Waits for the viewer's end and expects it to be a forced one: exit status 1, and nothing
     // left in the folder but the archive and the screenshots.
+    // A viewer that has not ended after half a minute fails the test (and is stopped in TearDown).
     void ExpectAForcedEnd() {
         int status = 0;
-        ASSERT_EQ(waitpid(Viewer, &status, 0), Viewer);
+        pid_t ended = 0;
+        for (int tries = 0; tries < 600 && ended == 0; ++tries) {
+            ended = waitpid(Viewer, &status, WNOHANG);
+            if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_EQ(ended, Viewer) << "the viewer did not end";
         Viewer = -1;
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -434,6 +440,14 @@ TEST_F(Window, EndsWithItsContentRemovedWhenTheDisplayGoesAway) {
     kill(Xvfb, SIGTERM);
     waitpid(Xvfb, nullptr, 0);
     Xvfb = -1;
+    ExpectAForcedEnd();
+}
+
+// A window that another client destroys (a session tool) ends the run as its close does.
+TEST_F(Window, EndsWithItsContentRemovedWhenAnotherClientDestroysItsWindow) {
+    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
+    ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+    Xdotool("windowclose " + Id);
     ExpectAForcedEnd();
 }
 
