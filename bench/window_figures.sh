@@ -56,7 +56,7 @@ if [ "$figure" = still ]; then
 fi
 
 exec {ready}<> <(:)
-Xvfb -displayfd "$ready" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd "$ready" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 read -r -u "$ready" number
 export DISPLAY=:$number

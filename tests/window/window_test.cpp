@@ -123,11 +123,14 @@ protected:
         fs::create_directories(Folder);
         ASSERT_TRUE(session::InstallArchive(Folder)) << "mag.30 is not built";
         // A display of our own: Xvfb takes a free number itself and names it once it accepts
-        // clients, so tests running side by side never share one.
+        // clients, so tests running side by side never share one. It must not reset when its
+        // last client leaves: SDL opens the display once to see that it is there, closes it and
+        // opens it again, and a server that resets between the two (xdotool's short visits
+        // leave it without clients too) refuses the second now and then.
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         std::vector<std::string> xvfb = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24",
-                                         "-nolisten", "tcp"};
+                                         "-nolisten", "tcp", "-noreset"};
         for (const std::string& option : ServerOptions()) xvfb.push_back(option);
         Xvfb = Start(xvfb, Folder, {});
         close(ready[1]);
