@@ -65,13 +65,20 @@ export DISPLAY=:$number
 window=
 click() { xdotool mousemove --window "$window" $(($2 * 1024 / 640)) $(($3 * 768 / 350)) click "$1"; }
 
-# Starts the viewer of folder $1 in a folder of its own and brings it to the main menu.
-viewer=
-start() {
+# A new folder holding the viewer of folder $1 and the archive; its path is printed.
+viewer_folder() {
   local folder
   folder=$(mktemp -d "$scratch/run.XXXX")
   cp "$1/glimmerquays" "$folder/"
   cp "$archive" "$folder/mag.30"
+  echo "$folder"
+}
+
+# Starts the viewer of folder $1 in a folder of its own and brings it to the main menu.
+viewer=
+start() {
+  local folder
+  folder=$(viewer_folder "$1")
   (cd "$folder" && exec ./glimmerquays skip >/dev/null 2>&1) &
   viewer=$!
   window=$(xdotool search --sync --onlyvisible --pid "$viewer" | head -1)
@@ -132,8 +139,7 @@ label() {
 # Milliseconds to the first picture of the viewer of folder $1, in a folder of its own.
 measure_launch() {
   local folder
-  folder=$(mktemp -d "$scratch/run.XXXX")
-  cp "$1/glimmerquays" "$archive" "$folder/"
+  folder=$(viewer_folder "$1")
   (cd "$folder" && "$bench/first_light" ./glimmerquays skip)
 }
 

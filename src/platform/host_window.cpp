@@ -359,11 +359,14 @@ void NoteButtonsReleasedAway() {
 
 void MouseAt(int wx, int wy) { SDL_ShowCursor(MoveMouseInPicture(wx, wy, Scale.Picture) ? SDL_DISABLE : SDL_ENABLE); }
 
+// Whether SDL believes the window full screen.
+bool SdlFullScreen() { return (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
 // Whether the window is shown full screen. The window manager may take it out of full screen
 // or into it by its own means (its key, its menu), which SDL does not follow: on X11 its word
 // on the window's state is taken.
 bool ShownFullScreen() {
-    if (XDisplay == nullptr) return (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (XDisplay == nullptr) return SdlFullScreen();
     Atom state = XInternAtom(XDisplay, "_NET_WM_STATE", False);
     Atom fullScreen = XInternAtom(XDisplay, "_NET_WM_STATE_FULLSCREEN", False);
     Atom type = None;
@@ -392,7 +395,7 @@ bool TakeWindowKey(const SDL_KeyboardEvent& e) {
         bool full = !ShownFullScreen();
         // SDL passes over a request for what it believes the window already is: it is put in
         // step with the window manager first.
-        if (((SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN) != 0) == full)
+        if (SdlFullScreen() == full)
             SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_SetWindowFullscreen(Window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         LayoutChanged = true;

@@ -114,6 +114,12 @@ int WindowDifferences(const Screen& shot, const std::vector<uint32_t>& window, i
     return differ;
 }
 
+// The screens the tests wait for, each by pixels only it has: the introduction card's prompt
+// button, the main menu's buttons, and The Charts' page.
+bool IntroCard(const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }
+bool MainMenu(const Screen& s) { return PixelAt(s, 74, 99) == platform::Black && PixelAt(s, 349, 139) == platform::Black; }
+bool TheCharts(const Screen& s) { return PixelAt(s, 45, 70) == platform::White && PixelAt(s, 570, 100) == platform::White; }
+
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -274,13 +280,11 @@ protected:
     // server.
     void ExpectTheScreenAtTwoSizes() {
         ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
-        ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+        ASSERT_TRUE(ScreenShows(IntroCard));
         EXPECT_EQ(Differences(), 0) << "the introduction card at " << Width << "x" << Height;
 
         Click(320, 332);
-        ASSERT_TRUE(ScreenShows([](const Screen& s) {
-            return PixelAt(s, 74, 99) == platform::Black && PixelAt(s, 349, 139) == platform::Black;
-        })) << "no main menu";
+        ASSERT_TRUE(ScreenShows(MainMenu)) << "no main menu";
         EXPECT_EQ(Differences(), 0) << "the main menu at " << Width << "x" << Height;
 
         // Still all on the screen from where it lies: a window partly off it cannot be read.
@@ -294,7 +298,7 @@ protected:
     // the window keeps its size, and so does the picture in it.
     void ExpectTheFullScreenKeyToKeepThePicture() {
         ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
-        ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+        ASSERT_TRUE(ScreenShows(IntroCard));
         Xdotool("mousemove --window " + Id + " 4 4");   // the pointer out of the way first
         Xdotool("key alt+Return");
         EXPECT_EQ(Differences(), 0) << "at " << Width << "x" << Height;
@@ -316,18 +320,14 @@ TEST_F(Window, OpensAtFourToThreeMapsClicksAndEndsOnSigterm) {
     EXPECT_NEAR(Width * 3, Height * 4, 4);
 
     // The introduction card waits with its prompt button.
-    ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+    ASSERT_TRUE(ScreenShows(IntroCard));
     std::string png = session::ReadFileText(LastShot);
     EXPECT_NE(png.find("pHYs"), std::string::npos) << "the screenshot carries the pixel aspect";
 
     Click(320, 332);   // the prompt: on to the main menu
-    ASSERT_TRUE(ScreenShows([](const Screen& s) {
-        return PixelAt(s, 74, 99) == platform::Black && PixelAt(s, 349, 139) == platform::Black;
-    })) << "no main menu";
+    ASSERT_TRUE(ScreenShows(MainMenu)) << "no main menu";
     Click(351, 141);   // one pixel inside K's button: the strict hit test must take it
-    ASSERT_TRUE(ScreenShows([](const Screen& s) {
-        return PixelAt(s, 45, 70) == platform::White && PixelAt(s, 570, 100) == platform::White;
-    })) << "the click did not open The Charts";
+    ASSERT_TRUE(ScreenShows(TheCharts)) << "the click did not open The Charts";
 
     kill(Viewer, SIGTERM);
     ExpectAForcedEnd();
@@ -352,21 +352,18 @@ TEST_F(WindowWithoutSharedMemory, TheFullScreenKeyWithNoWindowManagerLeavesThePi
 // pointer resting on The Charts' button opens nothing, and the next click there, whose press
 // SDL still takes for the held button's, opens them.
 TEST_F(Window, AButtonLetGoWhileTheWindowWasAwayIsUpAndTheNextClickCounts) {
-    auto charts = [](const Screen& s) { return PixelAt(s, 45, 70) == platform::White && PixelAt(s, 570, 100) == platform::White; };
     // Whether The Charts come within `tries` screenshots: a fault fails, it does not hang.
     auto chartsWithin = [&](int tries) {
         for (; tries > 0 && Viewer > 0; --tries) {
             Screen s = Screenshot();
-            if (!s.empty() && charts(s)) return true;
+            if (!s.empty() && TheCharts(s)) return true;
         }
         return false;
     };
     ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
-    ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+    ASSERT_TRUE(ScreenShows(IntroCard));
     Click(320, 332);
-    ASSERT_TRUE(ScreenShows([](const Screen& s) {
-        return PixelAt(s, 74, 99) == platform::Black && PixelAt(s, 349, 139) == platform::Black;
-    })) << "no main menu";
+    ASSERT_TRUE(ScreenShows(MainMenu)) << "no main menu";
 
     PointAt(320, 20, "mousedown 1");   // on the heading, where a click chooses nothing
     Xdotool("windowunmap --sync " + Id);
@@ -423,7 +420,7 @@ protected:
 // believes full screen to leave it), and the picture fills the screen.
 TEST_F(WindowUnderAWindowManager, TheFullScreenKeyFollowsTheWindowManager) {
     ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
-    ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+    ASSERT_TRUE(ScreenShows(IntroCard));
     const int windowed = Width;
     Xdotool("mousemove --window " + Id + " 4 4");
     Xdotool("key alt+Return");
@@ -439,7 +436,7 @@ TEST_F(WindowUnderAWindowManager, TheFullScreenKeyFollowsTheWindowManager) {
 // unpacked content is removed.
 TEST_F(Window, EndsWithItsContentRemovedWhenTheDisplayGoesAway) {
     ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
-    ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+    ASSERT_TRUE(ScreenShows(IntroCard));
     kill(Xvfb, SIGTERM);
     waitpid(Xvfb, nullptr, 0);
     Xvfb = -1;
@@ -449,7 +446,7 @@ TEST_F(Window, EndsWithItsContentRemovedWhenTheDisplayGoesAway) {
 // A window that another client destroys (a session tool) ends the run as its close does.
 TEST_F(Window, EndsWithItsContentRemovedWhenAnotherClientDestroysItsWindow) {
     ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
-    ASSERT_TRUE(ScreenShows([](const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }));
+    ASSERT_TRUE(ScreenShows(IntroCard));
     Xdotool("windowclose " + Id);
     ExpectAForcedEnd();
 }
