@@ -2,8 +2,8 @@
 // documents each holding ten times their text, to show that the copy's cost grows with the
 // bytes read and no faster. Run by hand from the release build.
 #include "../tests/media/player_support.h"
-#include "platform/platform.h"
-#include "shell/shell.h"
+#include "pc/pc.h"
+#include "viewers/viewers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 fs::path DocumentFolder(int copies) {
     fs::path folder = fs::temp_directory_path() / ("glimmer-ascii-copy-bench-" + std::to_string(copies));
     fs::create_directories(folder);
-    for (const auto& section : shell::CopySections) {
+    for (const auto& section : viewers::CopySections) {
         const std::string name(section.Document);
         std::ifstream in(fs::path(GLIMMER_CONTENT_DIR) / name, std::ios::binary);
         std::ostringstream text;
@@ -35,7 +35,7 @@ void AsciiCopy(benchmark::State& state) {
     modtest::StartHeadlessMachine();
     const int copies = static_cast<int>(state.range(0));
     fs::current_path(DocumentFolder(copies));
-    for (auto _ : state) shell::WriteAsciiCopy();
+    for (auto _ : state) viewers::WriteAsciiCopy();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(fs::file_size("ZUZ30.DOC")));
 }

@@ -5,7 +5,7 @@
 // hand from the release build.
 #include "../tests/media/player_support.h"
 #include "media/media.h"
-#include "platform/platform.h"
+#include "pc/pc.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -32,7 +32,7 @@ std::string PictureWithoutRuns() {
     file[10] = static_cast<char>(199 & 0xFF), file[11] = 0;                            // y max
     file[65] = 1;                                                                      // planes
     file[66] = static_cast<char>(320 & 0xFF), file[67] = static_cast<char>(320 >> 8);  // bytes a line
-    for (int i = 0; i < platform::PictureBytes; ++i) file += static_cast<char>((i * 7 + i / 320) % 191);
+    for (int i = 0; i < pc::PictureBytes; ++i) file += static_cast<char>((i * 7 + i / 320) % 191);
     file += '\x0C';
     for (int i = 0; i < 768; ++i) file += static_cast<char>(i % 256);
     return file;
@@ -48,7 +48,7 @@ void StartOnce() {
     fs::copy_file(fs::path(GLIMMER_CONTENT_DIR) / "intro.pcx", folder / "intro.pcx", fs::copy_options::overwrite_existing);
     std::ofstream(folder / "noruns.pcx", std::ios::binary) << PictureWithoutRuns();
     fs::current_path(folder);
-    platform::SetBiosVideoMode(platform::VgaMode);
+    pc::SetBiosVideoMode(pc::VgaMode);
     started = true;
 }
 
@@ -59,7 +59,7 @@ void LoadPcx(benchmark::State& state) {
     const char* name = Pictures[state.range(0)];
     for (auto _ : state) {
         media::LoadPcx(name);
-        benchmark::DoNotOptimize(platform::PictureMemory());
+        benchmark::DoNotOptimize(pc::PictureMemory());
     }
     if (media::PcxFailed) state.SkipWithError("the picture did not load");
     state.SetLabel(name);
@@ -70,15 +70,15 @@ void ReadThroughDosFiles(benchmark::State& state) {
     const char* name = Pictures[state.range(0)];
     static uint8_t buffer[65521];
     for (auto _ : state) {
-        platform::FileHandle file = platform::NoFile;
+        pc::FileHandle file = pc::NoFile;
         uint32_t size = 0;
         size_t got = 0;
-        if (platform::OpenFile(name, file) != 0 || platform::GetFileSize(file, size) != 0 ||
-            platform::ReadFile(file, buffer, std::min<size_t>(size, sizeof buffer), got) != 0) {
+        if (pc::OpenFile(name, file) != 0 || pc::GetFileSize(file, size) != 0 ||
+            pc::ReadFile(file, buffer, std::min<size_t>(size, sizeof buffer), got) != 0) {
             state.SkipWithError("the picture could not be read");
             break;
         }
-        platform::CloseFile(file);
+        pc::CloseFile(file);
         benchmark::DoNotOptimize(buffer);
     }
     state.SetLabel(name);

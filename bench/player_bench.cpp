@@ -3,7 +3,7 @@
 // Run by hand from the release build; not part of the tests.
 #include "../tests/media/player_support.h"
 #include "media/media.h"
-#include "platform/platform.h"
+#include "pc/pc.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,9 @@
 // and memcpy of the window's pixels as the yardstick. On SDL's dummy video driver by default
 // (our own work only: the driver sends nothing); SDL_VIDEODRIVER=x11 with a display measures
 // the sending too. Run by hand from the release build.
-#include "platform/pc.h"
-#include "screen/screen.h"
+#include "hosts/hosts.h"
+#include "pc/state.h"
+#include "ui/ui.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -15,7 +16,7 @@
 
 namespace {
 
-using namespace platform;
+using namespace pc;
 
 constexpr int WindowWidth = 1024, WindowHeight = 768;
 
@@ -29,11 +30,11 @@ void StartOnce(int mode) {
         settings.Pace = false;
         StartMachine(settings);
         if (SDL_Window* window = SDL_GetWindowFromID(1)) SDL_SetWindowSize(window, WindowWidth, WindowHeight);
-        pc::window::TakeInput();
+        hosts::window::TakeInput();
         started = true;
     }
     if (BiosVideoMode() != mode) SetBiosVideoMode(mode);
-    pc::window::Present();
+    hosts::window::Present();
 }
 
 void WholeFrameMode16(benchmark::State& state) {
@@ -46,7 +47,7 @@ void WholeFrameMode16(benchmark::State& state) {
         SetColour(White);
         for (int y = 0; y < ScreenHeight; y += 10) DrawText(8, y, "Glimmerquays 30: the whole screen changes");
         state.ResumeTiming();
-        pc::window::Present();
+        hosts::window::Present();
     }
 }
 
@@ -61,7 +62,7 @@ void WholeFrameMode19(benchmark::State& state) {
         for (int i = 0; i < 768; ++i) OutPort(0x3C9, static_cast<uint8_t>((i + step) % 64));
         ++step;
         state.ResumeTiming();
-        pc::window::Present();
+        hosts::window::Present();
     }
 }
 
@@ -69,15 +70,15 @@ void MeterUpdate(benchmark::State& state) {
     StartOnce(EgaMode);
     SetFillColour(LightGrey);
     FillBar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
-    pc::window::Present();
+    hosts::window::Present();
     int level = 0;
     for (auto _ : state) {
         level = (level + 12) % 64;
-        screen::DrawLevelBar(level, 610, 340);
-        screen::DrawLevelBar(63 - level, 10, 340);
-        screen::DrawLevelBar(level / 2, 20, 340);
-        screen::DrawLevelBar(63 - level / 2, 620, 340);
-        pc::window::Present();
+        ui::DrawLevelBar(level, 610, 340);
+        ui::DrawLevelBar(63 - level, 10, 340);
+        ui::DrawLevelBar(level / 2, 20, 340);
+        ui::DrawLevelBar(63 - level / 2, 620, 340);
+        hosts::window::Present();
     }
 }
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "magarchive.h"
+#include "archive/magarchive.h"
 
 namespace {
 

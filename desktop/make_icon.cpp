@@ -2,6 +2,7 @@
 // 16 colours) as PNG files of the sizes desktops look for. Run by the build (desktop/).
 //
 // Usage: make_icon ICONFILE FOLDER SIZE...   writes FOLDER/SIZE.png for each size
+#include "hosts/hosts.h"
 #include "media/media.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ std::vector<uint8_t> Resample(const media::IconGrid& grid, int size) {
                 for (int sx = ox * Source / size; sx < Source && sx * size < (ox + 1) * Source; ++sx) {
                     double wy = std::min((sy + 1) * size, (oy + 1) * Source) - std::max(sy * size, oy * Source);
                     double wx = std::min((sx + 1) * size, (ox + 1) * Source) - std::max(sx * size, ox * Source);
-                    uint32_t colour = platform::EgaPalette[grid[static_cast<size_t>(sy)][static_cast<size_t>(sx)] & 15];
+                    uint32_t colour = pc::EgaPalette[grid[static_cast<size_t>(sy)][static_cast<size_t>(sx)] & 15];
                     for (int c = 0; c < 3; ++c) sum[c] += wx * wy * ((colour >> (16 - 8 * c)) & 0xFF);
                 }
             for (int c = 0; c < 3; ++c)
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         int size = std::atoi(argv[i]);
         std::string path = std::string(argv[2]) + "/" + argv[i] + ".png";
-        if (size < 1 || !platform::SavePng(path, size, size, Resample(grid, size).data())) {
+        if (size < 1 || !hosts::SavePng(path, size, size, Resample(grid, size).data())) {
             std::fprintf(stderr, "%s: cannot write\n", path.c_str());
             return 1;
         }

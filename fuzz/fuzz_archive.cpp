@@ -3,7 +3,7 @@
 // is, and once more with its two whole-archive CRCs made right, so that the fuzzer gets past
 // them to the index and the packed files. Whatever the reader accepts must be plain DOS names
 // and must pack and read back the same.
-#include "magarchive.h"
+#include "archive/magarchive.h"
 
 #include <cstdint>
 #include <cstdio>

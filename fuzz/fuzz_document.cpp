@@ -36,7 +36,7 @@ std::string OpenEntry() {
 // passes, then the first entry's text) and the cheats viewer (its passes, then the first
 // cheat's boxes); with printing on, the same readers send the text to the printer instead.
 void RunReaders(bool printing) {
-    shell::PrintToPrinter = printing;
+    session::PrintToPrinter = printing;
 
     fuzzing::ResetInput(PageThrough());
     viewers::ShowDocument(DocName);
@@ -49,7 +49,7 @@ void RunReaders(bool printing) {
     viewers::ShowCheats(DocName);
     fuzzing::Require(viewers::EntryCount >= 0 && viewers::EntryCount <= 40, "cheat count");
 
-    shell::PrintToPrinter = false;
+    session::PrintToPrinter = false;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzzing::StartFuzzMachine("pcx", argc, argv);
-    media::SetVideoMode(platform::VgaMode);
+    media::SetVideoMode(pc::VgaMode);
     return 0;
 }
 

@@ -14,9 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc.h"
-#include "platform/platform.h"
-#include "shell/shell.h"
+#include "pc/state.h"
+#include "hosts/hosts.h"
+#include "pc/pc.h"
+#include "session/session.h"
 
 namespace fuzzing {
 
@@ -76,16 +77,16 @@ inline void StartFuzzMachine(const char* target, int* argc, char*** argv) {
     std::atexit(RemoveScratchFolder);
     std::fprintf(stderr, "%s: scratch folder %s\n", target, ScratchFolder.c_str());
 
-    platform::MachineSettings settings;
-    settings.Video = platform::VideoKind::Headless;
-    settings.Audio = platform::AudioKind::Null;
+    pc::MachineSettings settings;
+    settings.Video = pc::VideoKind::Headless;
+    settings.Audio = pc::AudioKind::Null;
     settings.Pace = false;
     settings.Printer = "/dev/null";
-    platform::StartMachine(settings);
-    platform::OpenPrinter();
-    platform::InitGraphics();
-    shell::MouseEnabled = false;
-    shell::PrintToPrinter = false;
+    pc::StartMachine(settings);
+    pc::OpenPrinter();
+    pc::InitGraphics();
+    session::MouseEnabled = false;
+    session::PrintToPrinter = false;
 }
 
 inline void WriteFile(const std::string& name, const uint8_t* data, size_t size) {
@@ -96,12 +97,12 @@ inline void WriteFile(const std::string& name, const uint8_t* data, size_t size)
 // Nothing of the run before: no keys in the buffer or half read, no button held, and the
 // script given as the only input to come.
 inline void ResetInput(std::string_view script) {
-    platform::pc::State& pc = platform::pc::Pc();
+    pc::State& pc = pc::Pc();
     pc.Keys.clear();
     pc.PendingScan = -1;
     pc.Mouse.Buttons = 0;
     pc.Mouse.ReleaseAfterRead = 0;
-    platform::LoadInputScript(script);
+    hosts::headless::LoadScript(script);
 }
 
 // One script line a keystroke, each after a pause: a message box empties the keyboard buffer

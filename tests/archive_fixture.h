@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "magarchive.h"
+#include "archive/magarchive.h"
 
 namespace archivefixture {
 

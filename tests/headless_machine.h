@@ -15,9 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc.h"
-#include "platform/platform.h"
-#include "shell/shell.h"
+#include "pc/state.h"
+#include "hosts/hosts.h"
+#include "pc/pc.h"
+#include "session/session.h"
 
 namespace testmachine {
 
@@ -25,21 +26,21 @@ namespace fs = std::filesystem;
 
 // The machine as a test wants it: headless, silent, unpaced, with the given mouse driver, in
 // mode 16 with an empty input script and nothing left in the keyboard or the mouse.
-inline void StartHeadless(platform::MouseKind mouse = platform::MouseKind::Present) {
-  platform::pc::State& pc = platform::pc::Pc();
+inline void StartHeadless(pc::MouseKind mouse = pc::MouseKind::Present) {
+  pc::State& pc = pc::Pc();
   pc.Keys.clear();
   pc.PendingScan = -1;
-  pc.Mouse = platform::pc::MouseState{};
-  platform::MachineSettings settings;
-  settings.Video = platform::VideoKind::Headless;
-  settings.Audio = platform::AudioKind::Null;
+  pc.Mouse = pc::MouseState{};
+  pc::MachineSettings settings;
+  settings.Video = pc::VideoKind::Headless;
+  settings.Audio = pc::AudioKind::Null;
   settings.Pace = false;
   settings.Mouse = mouse;
-  platform::StartMachine(settings);
-  platform::LoadInputScript("");
-  platform::InitGraphics();
-  shell::MouseEnabled = false;
-  shell::PrintToPrinter = false;
+  pc::StartMachine(settings);
+  hosts::headless::LoadScript("");
+  pc::InitGraphics();
+  session::MouseEnabled = false;
+  session::PrintToPrinter = false;
 }
 
 // A fresh folder, made the current directory while the test runs, removed after (kept, for a
@@ -86,13 +87,13 @@ inline std::string ReadBytes(const fs::path& path) {
 using Screen = std::vector<uint8_t>;
 
 inline Screen CurrentScreen() {
-  const uint8_t* ega = platform::EgaScreen();
-  return Screen(ega, ega + platform::ScreenWidth * platform::ScreenHeight);
+  const uint8_t* ega = pc::EgaScreen();
+  return Screen(ega, ega + pc::ScreenWidth * pc::ScreenHeight);
 }
 
 inline int PixelAt(const Screen& screen, int x, int y) {
-  if (x < 0 || y < 0 || x >= platform::ScreenWidth || y >= platform::ScreenHeight) return -1;
-  return screen[static_cast<size_t>(y * platform::ScreenWidth + x)];
+  if (x < 0 || y < 0 || x >= pc::ScreenWidth || y >= pc::ScreenHeight) return -1;
+  return screen[static_cast<size_t>(y * pc::ScreenWidth + x)];
 }
 
 // Reads a 640x350 shot back into colour indices; an empty screen when the file is missing or
@@ -103,17 +104,17 @@ inline Screen LoadShot(const fs::path& path) {
   if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
   image.format = PNG_FORMAT_RGB;
   std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (image.width != platform::ScreenWidth || image.height != platform::ScreenHeight ||
+  if (image.width != pc::ScreenWidth || image.height != pc::ScreenHeight ||
       !png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
     png_image_free(&image);
     return {};
   }
-  Screen screen(static_cast<size_t>(platform::ScreenWidth * platform::ScreenHeight));
+  Screen screen(static_cast<size_t>(pc::ScreenWidth * pc::ScreenHeight));
   for (size_t i = 0; i < screen.size(); ++i) {
     uint32_t colour = static_cast<uint32_t>(rgb[i * 3] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3 + 2]);
     int index = -1;
     for (int k = 0; k < 16; ++k)
-      if (platform::EgaPalette[static_cast<size_t>(k)] == colour) index = k;
+      if (pc::EgaPalette[static_cast<size_t>(k)] == colour) index = k;
     if (index < 0) return {};
     screen[i] = static_cast<uint8_t>(index);
   }
@@ -138,25 +139,25 @@ inline size_t ContentAreaDifferences(const Screen& a, const Screen& b) {
 // Compares a screen with the golden picture tests/<folder>/golden/<name>, reviewed by eye when
 // it changes: GLIMMER_UPDATE_GOLDEN=1 rewrites it from the screen (look at it before you commit).
 inline void ExpectMatchesGolden(const Screen& screen, const std::string& name) {
-  ASSERT_EQ(screen.size(), static_cast<size_t>(platform::ScreenWidth * platform::ScreenHeight));
+  ASSERT_EQ(screen.size(), static_cast<size_t>(pc::ScreenWidth * pc::ScreenHeight));
   const fs::path golden = fs::path(GLIMMER_TEST_DIR) / "golden" / name;
   if (std::getenv("GLIMMER_UPDATE_GOLDEN") != nullptr) {
     std::vector<uint8_t> rgb(screen.size() * 3);
     for (size_t i = 0; i < screen.size(); ++i) {
-      uint32_t c = platform::EgaPalette[screen[i] & 15];
+      uint32_t c = pc::EgaPalette[screen[i] & 15];
       rgb[i * 3] = static_cast<uint8_t>(c >> 16);
       rgb[i * 3 + 1] = static_cast<uint8_t>(c >> 8);
       rgb[i * 3 + 2] = static_cast<uint8_t>(c);
     }
-    ASSERT_TRUE(platform::SavePng(golden.string(), platform::ScreenWidth, platform::ScreenHeight, rgb.data()));
+    ASSERT_TRUE(hosts::SavePng(golden.string(), pc::ScreenWidth, pc::ScreenHeight, rgb.data()));
   }
   Screen expected = LoadShot(golden);
   ASSERT_FALSE(expected.empty()) << golden << " is missing; run with GLIMMER_UPDATE_GOLDEN=1";
   size_t differ = 0, first = 0;
   for (size_t i = 0; i < screen.size(); ++i)
     if (screen[i] != expected[i] && differ++ == 0) first = i;
-  EXPECT_EQ(differ, 0u) << name << ": first difference at " << first % platform::ScreenWidth << ","
-                        << first / platform::ScreenWidth;
+  EXPECT_EQ(differ, 0u) << name << ": first difference at " << first % pc::ScreenWidth << ","
+                        << first / pc::ScreenWidth;
 }
 
 // The characters of a line of text at (x, y) in the given colour: each 8x8 cell is matched
@@ -172,7 +173,7 @@ inline std::string ReadText(const Screen& screen, int x, int y, size_t count, in
     char found = '?';
     for (int c = 32; c < 256 && found == '?'; ++c) {
       bool same = true;
-      for (int row = 0; row < 8; ++row) same = same && platform::Font8x8[c][row] == cell[row];
+      for (int row = 0; row < 8; ++row) same = same && pc::Font8x8[c][row] == cell[row];
       if (same) found = static_cast<char>(c);
     }
     text += found;
@@ -184,14 +185,14 @@ inline std::string ReadText(const Screen& screen, int x, int y, size_t count, in
 // (x + whiteDx, y + whiteDy) over it. True when both drawings are on the screen.
 inline bool ShowsShadowedText(const Screen& screen, int x, int y, std::string_view text,
                               int whiteDx = 1, int whiteDy = -1) {
-  if (ReadText(screen, x + whiteDx, y + whiteDy, text.size(), platform::White) != text) return false;
+  if (ReadText(screen, x + whiteDx, y + whiteDy, text.size(), pc::White) != text) return false;
   for (size_t n = 0; n < text.size(); ++n) {
-    const uint8_t* glyph = platform::Font8x8[static_cast<uint8_t>(text[n])];
+    const uint8_t* glyph = pc::Font8x8[static_cast<uint8_t>(text[n])];
     for (int row = 0; row < 8; ++row)
       for (int col = 0; col < 8; ++col) {
         if ((glyph[row] & (0x80 >> col)) == 0) continue;
         int shown = PixelAt(screen, x + 8 * static_cast<int>(n) + col, y + row);
-        if (shown != platform::Black && shown != platform::White) return false;
+        if (shown != pc::Black && shown != pc::White) return false;
       }
   }
   return true;

@@ -22,9 +22,9 @@ struct IconHead {
 };
 
 // Reads the header and the first directory entry; false when the file gives fewer bytes.
-bool ReadHead(platform::FileHandle handle, IconHead& head) {
+bool ReadHead(pc::FileHandle handle, IconHead& head) {
     size_t got = 0;
-    return platform::ReadFile(handle, head.Bytes.data(), head.Bytes.size(), got) == 0 &&
+    return pc::ReadFile(handle, head.Bytes.data(), head.Bytes.size(), got) == 0 &&
            got == head.Bytes.size();
 }
 
@@ -33,14 +33,14 @@ bool ReadHead(platform::FileHandle handle, IconHead& head) {
 // The readers here test their files themselves: a bad or missing icon is skipped without a
 // word, and every handle opened is closed again, so no error is left for the next file call.
 bool IconFileValid(std::string_view fileName) {
-    platform::FileHandle handle = platform::NoFile;
-    if (platform::OpenFile(fileName, handle) != 0) return false;
+    pc::FileHandle handle = pc::NoFile;
+    if (pc::OpenFile(fileName, handle) != 0) return false;
     uint32_t size = 0;
     IconHead head;
-    bool valid = platform::GetFileSize(handle, size) == 0 && size == IconFileSize &&
+    bool valid = pc::GetFileSize(handle, size) == 0 && size == IconFileSize &&
                  ReadHead(handle, head) && head.Width() == IconSize &&
                  head.Height() == IconSize && head.Colours() == 16;
-    platform::CloseFile(handle);
+    pc::CloseFile(handle);
     return valid;
 }
 
@@ -61,17 +61,17 @@ IconGrid DecodeIcon(const uint8_t* image, size_t length) {
 IconGrid LoadIcon(std::string_view fileName) {
     std::array<uint8_t, IconImageBytes> image{};
     size_t got = 0;
-    platform::FileHandle handle = platform::NoFile;
-    if (platform::OpenFile(fileName, handle) == 0) {
+    pc::FileHandle handle = pc::NoFile;
+    if (pc::OpenFile(fileName, handle) == 0) {
         // A read that fails after the check leaves the rest of the image black.
         IconHead head;
         uint32_t size = 0;
-        if (ReadHead(handle, head) && platform::GetFileSize(handle, size) == 0 &&
-            size >= ImageFromEnd && platform::SeekFile(handle, size - ImageFromEnd) == 0 &&
-            platform::ReadFile(handle, image.data(), image.size(), got) != 0) {
+        if (ReadHead(handle, head) && pc::GetFileSize(handle, size) == 0 &&
+            size >= ImageFromEnd && pc::SeekFile(handle, size - ImageFromEnd) == 0 &&
+            pc::ReadFile(handle, image.data(), image.size(), got) != 0) {
             got = 0;
         }
-        platform::CloseFile(handle);
+        pc::CloseFile(handle);
     }
     return DecodeIcon(image.data(), got);
 }
@@ -80,7 +80,7 @@ void PaintIcon(int16_t x, int16_t y, const IconGrid& grid) {
     // No transparency: the whole square replaces what was under it.
     for (size_t row = 0; row < IconSize; ++row) {
         for (size_t column = 0; column < IconSize; ++column) {
-            platform::PutPixel(x + static_cast<int>(column), y + static_cast<int>(row),
+            pc::PutPixel(x + static_cast<int>(column), y + static_cast<int>(row),
                                grid[row][column]);
         }
     }
@@ -88,7 +88,7 @@ void PaintIcon(int16_t x, int16_t y, const IconGrid& grid) {
 
 void DrawIcon(std::string_view fileName, int16_t x, int16_t y) {
     if (!IconFileValid(fileName)) return;
-    platform::SetFillColour(platform::LightGrey);
+    pc::SetFillColour(pc::LightGrey);
     PaintIcon(x, y, LoadIcon(fileName));
 }
 

@@ -3,7 +3,7 @@
 // Called by the screen kit (level meters, pictures), the intro, the exit and the sound set-up.
 #pragma once
 
-#include "platform/platform.h"
+#include "pc/pc.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +31,7 @@ void GetChannelLevels(uint8_t& channel4, uint8_t& channel3, uint8_t& channel2,
 // result: 0 playing, 1 missing, 2 out of memory.
 void PlaySample(uint16_t& result, uint16_t period, std::string_view fileName);
 
-// The renderer PlayModule hands to platform::StartAudio: `count` interleaved stereo 16-bit
+// The renderer PlayModule hands to pc::StartAudio: `count` interleaved stereo 16-bit
 // frames at the mixing rate, one song tick at a time. The host calls it with the audio lock
 // held; tests and benchmarks call it directly, on the headless host without letting virtual
 // time pass, to render the music deterministically. Silence while no module plays.

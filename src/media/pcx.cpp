@@ -2,7 +2,7 @@
 // 256-colour PCX file into the picture memory, and the fade to black.
 // Called by ShowPicture (screen kit), the intro and the exit screen.
 #include "media/media.h"
-#include "shell/shell.h"
+#include "session/session.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +26,7 @@ constexpr uint8_t FirstCountByte = 192;
 // buffer has room for a look past its data, the decode buffer for a store of 16 that ends past
 // the picture followed by a run's 64.
 constexpr size_t ReadSlack = 64;
-constexpr auto PictureEnd = static_cast<size_t>(platform::PictureBytes);
+constexpr auto PictureEnd = static_cast<size_t>(pc::PictureBytes);
 constexpr size_t StoreSlack = 16 + 64;
 
 constexpr uint16_t DacReadIndex = 0x3C7, DacWriteIndex = 0x3C8, DacData = 0x3C9;
@@ -158,61 +158,61 @@ std::array<uint8_t, PictureEnd + StoreSlack> DecodedPixels{};
 
 // One read of up to `length` bytes; the ReadSlack bytes after what was read are cleared, so
 // the decoder's look past its data sees known bytes.
-size_t ReadBlock(platform::FileHandle file, uint8_t* into, size_t length) {
+size_t ReadBlock(pc::FileHandle file, uint8_t* into, size_t length) {
     size_t got = 0;
-    shell::CheckFile(platform::ReadFile(file, into, length, got));
+    session::CheckFile(pc::ReadFile(file, into, length, got));
     std::memset(into + got, 0, ReadSlack);
     return got;
 }
 
 // A fixed-size read: fewer bytes than asked for is a read error, as for a typed file.
-void ReadExactly(platform::FileHandle file, void* into, size_t length) {
+void ReadExactly(pc::FileHandle file, void* into, size_t length) {
     size_t got = 0;
-    shell::CheckFile(platform::ReadFile(file, into, length, got));
-    if (got < length) shell::StopWithFileError(platform::dos::DiskReadError);
+    session::CheckFile(pc::ReadFile(file, into, length, got));
+    if (got < length) session::StopWithFileError(pc::dos::DiskReadError);
 }
 
-void GiveUp(platform::FileHandle file) {
+void GiveUp(pc::FileHandle file) {
     PcxFailed = true;
-    shell::CheckFile(platform::CloseFile(file));
+    session::CheckFile(pc::CloseFile(file));
 }
 
 // The start and the end of one vertical retrace.
 void WaitForRetrace() {
-    while ((platform::InPort(InputStatus) & RetraceBit) == 0) {
+    while ((pc::InPort(InputStatus) & RetraceBit) == 0) {
     }
-    while ((platform::InPort(InputStatus) & RetraceBit) != 0) {
+    while ((pc::InPort(InputStatus) & RetraceBit) != 0) {
     }
 }
 
 }  // namespace
 
-void SetVideoMode(uint8_t mode) { platform::SetBiosVideoMode(mode); }
+void SetVideoMode(uint8_t mode) { pc::SetBiosVideoMode(mode); }
 
-void SetVgaPalette(const Palette& palette) { platform::LoadColourRegisters(0, 256, palette.data()); }
+void SetVgaPalette(const Palette& palette) { pc::LoadColourRegisters(0, 256, palette.data()); }
 
 void LoadPcx(std::string_view fileName) {
     PcxFailed = false;
-    platform::FileHandle file = platform::NoFile;
-    if (platform::OpenFile(fileName, file) != 0) {
+    pc::FileHandle file = pc::NoFile;
+    if (pc::OpenFile(fileName, file) != 0) {
         PcxFailed = true;
         return;
     }
     uint32_t size = 0;
-    shell::CheckFile(platform::GetFileSize(file, size));
+    session::CheckFile(pc::GetFileSize(file, size));
     const size_t block = std::min<size_t>(size, PcxBlock);
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[block + ReadSlack]);
-    if (!buffer) shell::StopOutOfMemory();
+    if (!buffer) session::StopOutOfMemory();
 
     size_t got = ReadBlock(file, buffer.get(), block);
     // The header's first two bytes are a fixed-size read.
-    if (got < 2) shell::StopWithFileError(platform::dos::DiskReadError);
+    if (got < 2) session::StopWithFileError(pc::dos::DiskReadError);
     if (buffer[1] < 5) return GiveUp(file);
     // A file too short to hold the header and the palette trailer has no image data at all.
     if (size < PcxHeaderSize + PcxTrailerSize) return GiveUp(file);
     const size_t dataEnd = size - PcxTrailerSize;
 
-    uint8_t* screen = platform::PictureMemory();
+    uint8_t* screen = pc::PictureMemory();
     Decoder decoder;
     decoder.Out = DecodedPixels.data();
     size_t position = 0;  // the file offset where the block in the buffer ends
@@ -232,7 +232,7 @@ void LoadPcx(std::string_view fileName) {
     if (inBuffer) {
         marker = buffer[dataEnd];
     } else {
-        shell::CheckFile(platform::SeekFile(file, static_cast<uint32_t>(dataEnd)));
+        session::CheckFile(pc::SeekFile(file, static_cast<uint32_t>(dataEnd)));
         ReadExactly(file, &marker, 1);
     }
     if (marker != PaletteMarker) return GiveUp(file);
@@ -241,7 +241,7 @@ void LoadPcx(std::string_view fileName) {
     else
         ReadExactly(file, PicturePalette.data(), PicturePalette.size());
     for (uint8_t& value : PicturePalette) value = static_cast<uint8_t>(value >> 2);
-    shell::CheckFile(platform::CloseFile(file));
+    session::CheckFile(pc::CloseFile(file));
 }
 
 // Works on whatever the colour registers hold, one step down at a time, each read and each
@@ -250,13 +250,13 @@ void FadeOutPalette() {
     Palette values{};
     for (int step = 0; step < 64; ++step) {
         WaitForRetrace();
-        platform::OutPort(DacReadIndex, 0);
-        for (uint8_t& value : values) value = platform::InPort(DacData);
+        pc::OutPort(DacReadIndex, 0);
+        for (uint8_t& value : values) value = pc::InPort(DacData);
         for (uint8_t& value : values)
             if (value != 0) --value;
         WaitForRetrace();
-        platform::OutPort(DacWriteIndex, 0);
-        for (uint8_t value : values) platform::OutPort(DacData, value);
+        pc::OutPort(DacWriteIndex, 0);
+        for (uint8_t value : values) pc::OutPort(DacData, value);
     }
 }
 

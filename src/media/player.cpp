@@ -3,7 +3,7 @@
 // Called by the intro, the exit, the sound set-up and the level meters; the host calls RenderMusic.
 #include "media/media.h"
 
-#include "platform/platform.h"
+#include "pc/pc.h"
 
 #include <xmp.h>
 
@@ -212,7 +212,7 @@ void MixFrames(Song& song, Voice& voice, int16_t* out, int count) {
 
 bool DeviceAvailable(int device) {
     if (device == PcSpeaker || device == NoSound) return true;
-    return device == SoundBlaster && SoundBlasterFound && platform::AudioOutputWorks();
+    return device == SoundBlaster && SoundBlasterFound && pc::AudioOutputWorks();
 }
 
 Output ChooseOutput(uint16_t requested) {
@@ -226,12 +226,12 @@ Output ChooseOutput(uint16_t requested) {
 // One DSP at `base`: a reset pulse on base+6, then AAh at base+0Ah once bit 7 of base+0Eh says
 // data is waiting.
 bool DspAnswers(uint16_t base) {
-    platform::OutPort(static_cast<uint16_t>(base + 0x06), 1);
-    for (int i = 0; i < 8; ++i) platform::InPort(static_cast<uint16_t>(base + 0x06));  // ~3 us
-    platform::OutPort(static_cast<uint16_t>(base + 0x06), 0);
+    pc::OutPort(static_cast<uint16_t>(base + 0x06), 1);
+    for (int i = 0; i < 8; ++i) pc::InPort(static_cast<uint16_t>(base + 0x06));  // ~3 us
+    pc::OutPort(static_cast<uint16_t>(base + 0x06), 0);
     for (int tries = 0; tries < 100; ++tries) {
-        if (platform::InPort(static_cast<uint16_t>(base + 0x0E)) & 0x80)
-            return platform::InPort(static_cast<uint16_t>(base + 0x0A)) == 0xAA;
+        if (pc::InPort(static_cast<uint16_t>(base + 0x0E)) & 0x80)
+            return pc::InPort(static_cast<uint16_t>(base + 0x0A)) == 0xAA;
     }
     return false;
 }
@@ -248,8 +248,8 @@ void ResetSongState() {
 uint16_t LoadSong(Song& song, std::string_view fileName, int rate) {
     std::vector<uint8_t> bytes;
     try {
-        int error = platform::ReadWholeFile(fileName, bytes);
-        if (error == platform::dos::OutOfMemory) return 4;
+        int error = pc::ReadWholeFile(fileName, bytes);
+        if (error == pc::dos::OutOfMemory) return 4;
         if (error != 0 || bytes.empty()) return 1;
     } catch (const std::bad_alloc&) {
         return 4;
@@ -332,34 +332,34 @@ void PlayModule(uint16_t& result, uint16_t device, uint16_t rate, uint16_t /*eff
     song.SpeakerStep = 65536 / std::clamp(TimerClock / mixRate, 2, MostSpeakerSteps);
     // Nothing renders while no module plays, so the lock is free; holding it keeps every libxmp
     // call either in the renderer or under the lock.
-    platform::LockAudio();
+    pc::LockAudio();
     result = LoadSong(song, fileName, mixRate);
     if (result == 0) {
         if (song.Device == Output::Silent) MuteSong(song);
         Current = std::move(song);
         Sample = Voice{};
     }
-    platform::UnlockAudio();
+    pc::UnlockAudio();
     if (result != 0) return;
     // A new module starts at full volume (silent until the volumes were ever set), so a tune
     // that follows a fade-out is heard.
     if (VolumesEverSet.load(std::memory_order_relaxed)) ChannelVolumes.store(0xFFFFFFFFu);
     SongPosition.store(PackPosition(false, Current.FirstSpeed, 0, 0));
     ModulePlaying.store(true);
-    if (!platform::StartAudio(RenderMusic, mixRate)) {
-        platform::LockAudio();
+    if (!pc::StartAudio(RenderMusic, mixRate)) {
+        pc::LockAudio();
         MuteSong(Current);
-        platform::UnlockAudio();
+        pc::UnlockAudio();
     }
 }
 
 void StopModule() {
     if (!ModulePlaying.load()) return;
-    platform::StopAudio();
-    platform::LockAudio();
+    pc::StopAudio();
+    pc::LockAudio();
     FreeSong(Current);
     Sample = Voice{};
-    platform::UnlockAudio();
+    pc::UnlockAudio();
     ModulePlaying.store(false);
     uint64_t p = SongPosition.load() | uint64_t{1} << 48;
     SongPosition.store(p);
@@ -389,14 +389,14 @@ void PlaySample(uint16_t& result, uint16_t period, std::string_view fileName) {
         result = 2;
         return;
     }
-    platform::FileHandle handle = platform::NoFile;
-    if (platform::OpenFile(fileName, handle) != 0) {
+    pc::FileHandle handle = pc::NoFile;
+    if (pc::OpenFile(fileName, handle) != 0) {
         result = 1;
         return;
     }
     size_t got = 0;
-    int error = platform::ReadFile(handle, data.data(), data.size(), got);
-    platform::CloseFile(handle);
+    int error = pc::ReadFile(handle, data.data(), data.size(), got);
+    pc::CloseFile(handle);
     if (error != 0) {
         result = 1;
         return;
@@ -407,12 +407,12 @@ void PlaySample(uint16_t& result, uint16_t period, std::string_view fileName) {
     if (!ModulePlaying.load() || data.empty()) return;
     // A period of 0 would mean an endless rate; period 1 stands in for it.
     uint64_t periodRate = uint64_t{std::max<uint16_t>(period, 1)} * uint64_t(Current.Rate);
-    platform::LockAudio();
+    pc::LockAudio();
     Sample.Data.swap(data);
     Sample.Position = 0;
     Sample.Step = (uint64_t{PeriodClock} << 32) / periodRate;
     Sample.Sounding = true;
-    platform::UnlockAudio();
+    pc::UnlockAudio();
     // The replaced sample is freed here, outside the lock.
 }
 

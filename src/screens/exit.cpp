@@ -2,9 +2,9 @@
 // music's fade, the closing effect, the cleanup and the next issue's preview on the text screen.
 // Called by the main menu on Esc or the right mouse button.
 #include "media/media.h"
-#include "screen/screen.h"
+#include "ui/ui.h"
 #include "screens/screens.h"
-#include "shell/shell.h"
+#include "session/session.h"
 
 #include <cctype>
 #include <string>
@@ -12,7 +12,7 @@
 
 namespace screens {
 
-using namespace platform;
+using namespace pc;
 
 namespace {
 
@@ -60,7 +60,7 @@ void DrawNameIcons(std::string_view name, int16_t y) {
 
 // A heading tab that ends in a slant on its right.
 void DrawHeadingTab(int16_t y) {
-    screen::DrawRaisedBox(70, y, 200, static_cast<int16_t>(y + 15), false);
+    ui::DrawRaisedBox(70, y, 200, static_cast<int16_t>(y + 15), false);
     SetFillColour(LightGrey);
     FillBar(180, y - 1, 202, y + 14);
     SetColour(DarkGrey);
@@ -68,14 +68,14 @@ void DrawHeadingTab(int16_t y) {
 }
 
 void DrawQuestion() {
-    screen::DrawRaisedBox(210, 120, 450, 180, false);
-    screen::DrawSunkenBox(213, 123, 447, 177);
-    screen::DrawRaisedBox(240, 127, 420, 143, false);
+    ui::DrawRaisedBox(210, 120, 450, 180, false);
+    ui::DrawSunkenBox(213, 123, 447, 177);
+    ui::DrawRaisedBox(240, 127, 420, 143, false);
     SetColour(White);
     DrawText(287, 131, "Exit Program");
     DrawText(227, 148, "Do you want to quit (y/n)?");
     // The answer button, split by a slanted divider between its two halves.
-    screen::DrawRaisedBox(312, 160, 352, 172, false);
+    ui::DrawRaisedBox(312, 160, 352, 172, false);
     SetColour(White);
     DrawText(317, 162, "y  n");
     DrawLine(337, 160, 329, 172);
@@ -91,12 +91,12 @@ void DrawQuestion() {
 char AskQuestion() {
     char answer = 0;
     for (;;) {
-        screen::DrawLevelMeters();
-        if (KeyPressed()) answer = static_cast<char>(screen::ReadWholeKey());
-        if (shell::MouseEnabled) {
+        ui::DrawLevelMeters();
+        if (KeyPressed()) answer = static_cast<char>(ui::ReadWholeKey());
+        if (session::MouseEnabled) {
             int16_t mx = 0, my = 0;
             bool left = false, right = false;
-            screen::ReadMouse(mx, my, left, right);
+            ui::ReadMouse(mx, my, left, right);
             if (left && 160 < my && my < 172) {
                 if (317 < mx && mx < 334) answer = 'Y';
                 if (336 < mx && mx < 352) answer = 'N';
@@ -108,12 +108,12 @@ char AskQuestion() {
 }
 
 [[noreturn]] void LeaveMagazine() {
-    screen::WipeContentArea();
-    if (shell::FirstWord != "skip") {
+    ui::WipeContentArea();
+    if (session::FirstWord != "skip") {
         ShowCredits();
         int16_t x = 0, y = 0;
         uint8_t key = 0;
-        screen::WaitForInput(2, true, x, y, key);
+        ui::WaitForInput(2, true, x, y, key);
     }
     // The music fades over a little more than five seconds; nothing is read meanwhile.
     for (int v = 255; v >= 1; --v) {
@@ -121,11 +121,11 @@ char AskQuestion() {
         media::SetChannelVolumes(volume, volume, volume, volume);
         Delay(20);
     }
-    screen::CloseScreenEffect();
+    ui::CloseScreenEffect();
     media::StopModule();
     CloseGraphics();
     media::SetVideoMode(TextMode);
-    shell::CleanupContentFiles();
+    session::CleanupContentFiles();
 
     ConsoleTextColour(LightGrey);
     ConsoleClear();
@@ -150,7 +150,7 @@ void ExitProgram() {
     uint16_t result = 0;
     // A missing sample only means no voice.
     media::PlaySample(result, 382, "sureyorn.sam");
-    if (shell::MouseEnabled) screen::ShowMouse();
+    if (session::MouseEnabled) ui::ShowMouse();
 
     if (AskQuestion() == 'Y') {
         std::vector<uint8_t>().swap(saved);
@@ -158,15 +158,15 @@ void ExitProgram() {
     }
 
     // No: the menu comes back exactly as it was; a sample still sounding plays to its end.
-    const bool driver = screen::MousePresent();
-    if (driver) screen::HideMouse();
+    const bool driver = ui::MousePresent();
+    if (driver) ui::HideMouse();
     PutImage(200, 120, saved.data());
     std::vector<uint8_t>().swap(saved);
-    if (driver) screen::ShowMouse();
+    if (driver) ui::ShowMouse();
 }
 
 void ShowCredits() {
-    if (shell::MouseEnabled) screen::HideMouse();
+    if (session::MouseEnabled) ui::HideMouse();
     for (int16_t y : {65, 115, 180}) DrawHeadingTab(y);
 
     SetColour(White);
@@ -186,7 +186,7 @@ void ShowCredits() {
         SetColour(White);
         DrawText(x + 35, y + 12, name.substr(1));
     }
-    if (shell::MouseEnabled) screen::ShowMouse();
+    if (session::MouseEnabled) ui::ShowMouse();
 }
 
 }  // namespace screens

@@ -2,16 +2,16 @@
 // music, the title and the short introduction card; and the short-text card itself.
 // Called by the entry (RunIntro) and by the main menu's editor's notes (the card).
 #include "media/media.h"
-#include "screen/screen.h"
+#include "ui/ui.h"
 #include "screens/screens.h"
-#include "shell/shell.h"
+#include "session/session.h"
 #include "viewers/viewers.h"
 
 #include <string>
 
 namespace screens {
 
-using namespace platform;
+using namespace pc;
 
 namespace {
 
@@ -37,20 +37,20 @@ void RunIntro() {
     media::LoadPcx("intro.pcx");
     media::SetVgaPalette(media::PicturePalette);
     // Keys pressed meanwhile stay in the buffer for the wait at the end.
-    if (uint32_t pause = PictureMilliseconds(shell::CpuClass); pause > 0) Delay(pause);
+    if (uint32_t pause = PictureMilliseconds(session::CpuClass); pause > 0) Delay(pause);
     media::FadeOutPalette();
 
-    screen::StartGraphics();
+    ui::StartGraphics();
 
     media::DetectSoundDevices();
     CurrentModule = "one.mod";
     media::SetChannelVolumes(255, 255, 255, 255);
     uint16_t result = 0;
     // A tune that fails to load leaves the magazine silent; nothing else depends on it.
-    media::PlayModule(result, static_cast<uint16_t>(shell::SoundDevice), shell::MixRate, 0, 4,
+    media::PlayModule(result, static_cast<uint16_t>(session::SoundDevice), session::MixRate, 0, 4,
                       CurrentModule);
 
-    screen::DrawMagazineHeading();
+    ui::DrawMagazineHeading();
 
     ShowShortTextCard("intro30.doc");
 }
@@ -60,7 +60,7 @@ void ShowShortTextCard(std::string_view fileName) {
     DrawShortText(45, 70);
     int16_t x = 0, y = 0;
     uint8_t key = 0;
-    screen::WaitForInput(1, true, x, y, key);
+    ui::WaitForInput(1, true, x, y, key);
 }
 
 void LoadShortText(std::string_view fileName) {
@@ -100,7 +100,7 @@ void DrawShortText(int16_t x, int16_t y) {
     }
     for (int16_t k = 1; k < ShortLineCount && k <= CardLines; ++k) {
         // The meters keep moving while a long card is drawn.
-        screen::DrawLevelMeters();
+        ui::DrawLevelMeters();
         int top = y + LineStep * (k - 1);
         std::string_view text = ShortLines[static_cast<size_t>(k)].View();
         SetColour(Black);

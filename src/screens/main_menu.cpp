@@ -1,14 +1,14 @@
 // The main menu, hub of the viewer: sixteen section buttons A to P, one choice a pass, and the
 // tables start-up fills for the rest of the program (sections, tunes, bonus files).
 // Called by the entry's main loop (RunMainMenu) and by start-up (BuildTables).
-#include "screen/screen.h"
+#include "ui/ui.h"
 #include "screens/screens.h"
-#include "shell/shell.h"
+#include "session/session.h"
 #include "viewers/viewers.h"
 
 namespace screens {
 
-using namespace platform;
+using namespace pc;
 
 namespace {
 
@@ -71,7 +71,7 @@ void DrawShadowedLine(int x, int y, std::string_view text) {
 
 void DrawSectionButton(int index, bool pressed) {
     const Section& s = SectionTable[index];
-    screen::DrawButton(s.X1, s.Y1, s.X2, s.Y2, SectionLabel(index), pressed);
+    ui::DrawButton(s.X1, s.Y1, s.X2, s.Y2, SectionLabel(index), pressed);
 }
 
 // The keyboard's selection without a mouse: a section index, A in the first column's top row.
@@ -84,10 +84,10 @@ int Selected = 0;
 int MovedSelection(int from, uint8_t scan) {
     const int row = from % MenuRows, column = from / MenuRows;
     switch (scan) {
-        case screen::ScanUp: return row > 0 ? from - 1 : from;
-        case screen::ScanDown: return row < MenuRows - 1 ? from + 1 : from;
-        case screen::ScanLeft: return column > 0 ? from - MenuRows : from;
-        case screen::ScanRight: return column == 0 ? from + MenuRows : from;
+        case ui::ScanUp: return row > 0 ? from - 1 : from;
+        case ui::ScanDown: return row < MenuRows - 1 ? from + 1 : from;
+        case ui::ScanLeft: return column > 0 ? from - MenuRows : from;
+        case ui::ScanRight: return column == 0 ? from + MenuRows : from;
         default: return from;
     }
 }
@@ -103,12 +103,12 @@ int SectionAt(int16_t x, int16_t y) {
 }
 
 void ShowEditorsNotes() {
-    screen::WipeContentArea();
+    ui::WipeContentArea();
     ShowShortTextCard("endtro30.doc");
 }
 
 void OpenArticle(std::string_view fileName) {
-    screen::WipeContentArea();
+    ui::WipeContentArea();
     viewers::ShowDocument(fileName);
 }
 
@@ -134,9 +134,9 @@ void BuildTables() {
 }
 
 void DrawMainMenu() {
-    screen::DrawRaisedBox(61, 87, 563, 269, false);
-    screen::DrawSunkenBox(65, 90, 560, 265);
-    if (shell::MouseEnabled) {
+    ui::DrawRaisedBox(61, 87, 563, 269, false);
+    ui::DrawSunkenBox(65, 90, 560, 265);
+    if (session::MouseEnabled) {
         DrawShadowedLine(154, 299, "Select an item with the left mouse button.");
         DrawShadowedLine(154, 314, "Quit the program or a menu with the right.");
     } else {
@@ -148,22 +148,22 @@ void DrawMainMenu() {
 
 void RunMainMenu() {
     DrawMainMenu();
-    if (shell::MouseEnabled) screen::ShowMouse();
+    if (session::MouseEnabled) ui::ShowMouse();
 
     // The position starts off the screen, so only a wait that a left button ended sets one.
     int16_t x = -1, y = -1;
     uint8_t key = 0;
-    if (shell::MouseEnabled) {
-        screen::WaitForInput(0, false, x, y, key);
+    if (session::MouseEnabled) {
+        ui::WaitForInput(0, false, x, y, key);
     } else {
         // The keyboard: the selection shown pressed, moved by the cursor keys (0, then the scan
         // code, which must not be taken for the letter it equals) and opened by Return.
         DrawSectionButton(Selected, true);
         for (;;) {
-            screen::WaitForInput(0, false, x, y, key);
+            ui::WaitForInput(0, false, x, y, key);
             if (key != 0) break;
             uint8_t scan = 0;
-            screen::WaitForInput(0, false, x, y, scan);
+            ui::WaitForInput(0, false, x, y, scan);
             const int to = MovedSelection(Selected, scan);
             if (to != Selected) {
                 DrawSectionButton(Selected, false);
@@ -171,11 +171,11 @@ void RunMainMenu() {
                 DrawSectionButton(Selected, true);
             }
         }
-        if (key == screen::KeyEnter) key = static_cast<uint8_t>('A' + Selected);
+        if (key == ui::KeyEnter) key = static_cast<uint8_t>('A' + Selected);
     }
 
-    if (shell::MouseEnabled) {
-        if (key != screen::KeyEsc) key = screen::KeyClick;  // typed keys choose nothing
+    if (session::MouseEnabled) {
+        if (key != ui::KeyEsc) key = ui::KeyClick;  // typed keys choose nothing
         if (x >= 0) {
             int index = SectionAt(x, y);
             if (index >= 0) {
@@ -186,9 +186,9 @@ void RunMainMenu() {
     }
 
     uint8_t choice = key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 'a' + 'A') : key;
-    if (choice == screen::KeyEsc || (choice >= 'A' && choice <= 'P')) Selected = 0;
+    if (choice == ui::KeyEsc || (choice >= 'A' && choice <= 'P')) Selected = 0;
     switch (choice) {
-        case screen::KeyEsc: ExitProgram(); break;
+        case ui::KeyEsc: ExitProgram(); break;
         case 'A': viewers::ShowCheats("cheats30.doc"); break;
         case 'B': viewers::BrowseEntries("ahint30.doc", 1); break;
         case 'C': viewers::BrowseEntries("solut30.doc", 1); break;

@@ -3,7 +3,7 @@
 // Called by the entry's main loop and by start-up (the tables).
 #pragma once
 
-#include "platform/platform.h"
+#include "pc/pc.h"
 
 #include <array>
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 namespace screens {
 
-using platform::FixedString;
+using pc::FixedString;
 
 // ---------------------------------------------------------------------------------------------
 // Main menu and its tables

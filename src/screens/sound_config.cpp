@@ -2,16 +2,16 @@
 // of the tune playing and four level bars of its own; a new tune fades the old one out first.
 // Called by the main menu (section O).
 #include "media/media.h"
-#include "screen/screen.h"
+#include "ui/ui.h"
 #include "screens/screens.h"
-#include "shell/shell.h"
+#include "session/session.h"
 
 #include <string>
 #include <vector>
 
 namespace screens {
 
-using namespace platform;
+using namespace pc;
 
 namespace {
 
@@ -26,7 +26,7 @@ void DrawTuneButton(size_t index, bool pressed) {
     label += ". ";
     label += TuneTable[index].Title.View();
     int16_t y = TuneY[index];
-    screen::DrawButton(170, static_cast<int16_t>(y - 3), 330, static_cast<int16_t>(y + 12), label,
+    ui::DrawButton(170, static_cast<int16_t>(y - 3), 330, static_cast<int16_t>(y + 12), label,
                        pressed);
 }
 
@@ -41,10 +41,10 @@ int TuneIndexOf(std::string_view fileName) {
 // the pointer hidden while it draws; returns the button now pressed.
 int PressTuneButton(int shown, int wanted) {
     if (shown == wanted) return shown;
-    if (shell::MouseEnabled) screen::HideMouse();
+    if (session::MouseEnabled) ui::HideMouse();
     if (shown >= 0) DrawTuneButton(static_cast<size_t>(shown), false);
     if (wanted >= 0) DrawTuneButton(static_cast<size_t>(wanted), true);
-    if (shell::MouseEnabled) screen::ShowMouse();
+    if (session::MouseEnabled) ui::ShowMouse();
     return wanted;
 }
 
@@ -52,7 +52,7 @@ void DrawPosition(uint16_t position) {
     SetFillColour(LightGrey);
     FillBar(360, 168, 450, 198);
     char tens = ' ', ones = ' ';
-    screen::TwoDigitText(position, tens, ones);
+    ui::TwoDigitText(position, tens, ones);
     std::string text{tens, ones, '/'};
     text += SongLengths[static_cast<size_t>(CurrentTune - '1')];
     SetTextSize(2);
@@ -79,7 +79,7 @@ void ChangeTune(std::string_view fileName) {
     media::StopModule();
     CurrentModule = fileName;
     uint16_t result = 0;
-    media::PlayModule(result, static_cast<uint16_t>(shell::SoundDevice), shell::MixRate, 0, 4,
+    media::PlayModule(result, static_cast<uint16_t>(session::SoundDevice), session::MixRate, 0, 4,
                       CurrentModule);
 }
 
@@ -95,22 +95,22 @@ void DrawSoundConfigMeters() {
 }
 
 void ShowSoundConfiguration() {
-    const bool mouse = shell::MouseEnabled;
+    const bool mouse = session::MouseEnabled;
     // This screen has bars of its own; the edge meters stand still meanwhile.
-    screen::ClearLevelMeters();
+    ui::ClearLevelMeters();
     std::vector<uint8_t> saved(ImageSize(80, 80, 500, 300));
     GetImage(80, 80, 500, 300, saved.data());
 
-    screen::DrawRaisedBox(100, 100, 480, 280, false);
-    screen::DrawSunkenBox(103, 103, 477, 277);
-    screen::DrawRaisedBox(111, 108, 468, 123, false);
+    ui::DrawRaisedBox(100, 100, 480, 280, false);
+    ui::DrawSunkenBox(103, 103, 477, 277);
+    ui::DrawRaisedBox(111, 108, 468, 123, false);
     SetColour(White);
     DrawText(115, 112, "Sound Configuration");
     // Exactly the button of the tune playing is pressed, at the opening and after every choice.
     int pressed = TuneIndexOf(CurrentModule);
     for (size_t i = 0; i < TuneTable.size(); ++i) DrawTuneButton(i, static_cast<int>(i) == pressed);
-    screen::FlushKeyboard();
-    if (mouse) screen::ShowMouse();
+    ui::FlushKeyboard();
+    if (mouse) ui::ShowMouse();
 
     FixedString<52> chosen = CurrentModule;
     int shown = -1;  // the position on display; -1 forces the next display
@@ -125,11 +125,11 @@ void ShowSoundConfiguration() {
 
         int16_t mx = 0, my = 0;
         bool left = false, right = false;
-        if (mouse) screen::ReadMouse(mx, my, left, right);
+        if (mouse) ui::ReadMouse(mx, my, left, right);
         DrawSoundConfigMeters();
 
         if (KeyPressed()) {
-            uint8_t key = screen::ReadWholeKey();
+            uint8_t key = ui::ReadWholeKey();
             if (key >= '1' && key <= '4') {
                 chosen = TuneOf(static_cast<char>(key)).FileName.View();
                 CurrentTune = static_cast<char>(key);
@@ -137,7 +137,7 @@ void ShowSoundConfiguration() {
                 pressed = PressTuneButton(pressed, TuneIndexOf(chosen));
             }
             // Without a mouse in use the right button is out of reach: Esc leaves instead.
-            if (!mouse && key == screen::KeyEsc) break;
+            if (!mouse && key == ui::KeyEsc) break;
         }
 
         if (left && 169 < mx && mx < 331) {
@@ -157,7 +157,7 @@ void ShowSoundConfiguration() {
         if (right) break;
     }
 
-    if (mouse) screen::HideMouse();
+    if (mouse) ui::HideMouse();
     PutImage(80, 80, saved.data());
 }
 

@@ -1,9 +1,9 @@
 // Trainer entries: the description of a bonus file and its name in a message box, after which
 // the file is the user's and survives the cleanup at the exit; or the entry printed instead.
 // Called by the entry-list browser in mode 2 (section F of the main menu).
-#include "screen/screen.h"
+#include "ui/ui.h"
 #include "screens/screens.h"
-#include "shell/shell.h"
+#include "session/session.h"
 #include "viewers/viewers.h"
 
 namespace viewers {
@@ -34,7 +34,7 @@ int ReadDescription() {
 // The box of line count 9, or 10 after ten line ends; description lines 9 and 10 never show.
 // The trainer document holds one entry per bonus file; a later entry names no file.
 void ShowDescriptionBox(int entry, int lineNumber) {
-    screen::BoxLines lines;
+    ui::BoxLines lines;
     for (int k = 1; k <= ShownLines; ++k)
         lines[static_cast<size_t>(k - 1)] = BonusLines[static_cast<size_t>(k)].Str();
     lines[ShownLines] = "Filename:";
@@ -45,7 +45,7 @@ void ShowDescriptionBox(int entry, int lineNumber) {
         // Handed over as the box shows its name: an end forced while the box waits keeps it.
         file.Kept = true;
     }
-    screen::ShowMessageBox(50, 50, static_cast<int16_t>(lineNumber > StoredLines ? 10 : 9),
+    ui::ShowMessageBox(50, 50, static_cast<int16_t>(lineNumber > StoredLines ? 10 : 9),
                            EntryNames[static_cast<size_t>(entry)], lines);
 }
 
@@ -58,7 +58,7 @@ void ShowBonusEntry(int entry) {
     // The search runs to the end of the document: a later entry of the same name opens again.
     // Each description starts on empty lines, so a second box shows its own text.
     while (FindNamedLine([](uint8_t c) { return c == EntryByte; }, wanted)) {
-        if (shell::PrintToPrinter) {
+        if (session::PrintToPrinter) {
             // A printed entry is not handed over: its file is not kept.
             PrintNameLine(wanted);
             PrintSection();

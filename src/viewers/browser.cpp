@@ -2,13 +2,13 @@
 // list screen with one button per entry and opens the chosen entry as text, as a trainer entry
 // or as a run of screen shots. Called by the main menu (sections B to I).
 #include "media/media.h"
-#include "screen/screen.h"
-#include "shell/shell.h"
+#include "ui/ui.h"
+#include "session/session.h"
 #include "viewers/viewers.h"
 
 namespace viewers {
 
-using namespace platform;
+using namespace pc;
 
 namespace {
 
@@ -35,7 +35,7 @@ void ReadEntryNames() {
 }
 
 void DrawEntryButton(int e, bool pressed) {
-    screen::DrawButton(EntryX[static_cast<size_t>(e)], EntryY[static_cast<size_t>(e)],
+    ui::DrawButton(EntryX[static_cast<size_t>(e)], EntryY[static_cast<size_t>(e)],
                        static_cast<int16_t>(EntryX[static_cast<size_t>(e)] + ButtonWidth),
                        static_cast<int16_t>(EntryY[static_cast<size_t>(e)] + ButtonHeight),
                        EntryNames[static_cast<size_t>(e)], pressed);
@@ -84,8 +84,8 @@ void BrowseEntries(std::string_view fileName, int mode) {
     for (;;) {
         int16_t x = -1, y = -1;
         uint8_t key = 0;
-        screen::WaitForInput(0, false, x, y, key);
-        if (shell::MouseEnabled && key != screen::KeyEsc) {
+        ui::WaitForInput(0, false, x, y, key);
+        if (session::MouseEnabled && key != ui::KeyEsc) {
             int e = x >= 0 ? EntryAt(x, y) : 0;
             if (e != 0) {
                 DrawEntryButton(e, true);
@@ -97,26 +97,26 @@ void BrowseEntries(std::string_view fileName, int mode) {
         }
         // The key folded to upper case: "p", "h", "k" and "m" move like the arrows.
         if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
-        if (key == screen::KeyEsc) break;
+        if (key == ui::KeyEsc) break;
         if (EntryCount == 0) continue;
         switch (key) {
-            case screen::ScanDown:
+            case ui::ScanDown:
                 if (selected < EntryCount) ++selected;
                 if (selected > 1) DrawEntryButton(selected - 1, false);
                 DrawEntryButton(selected, true);
                 break;
-            case screen::ScanUp:
+            case ui::ScanUp:
                 if (selected > 1) --selected;
                 DrawEntryButton(selected, true);
                 if (selected + 1 <= EntryCount) DrawEntryButton(selected + 1, false);
                 break;
-            case screen::ScanLeft:
+            case ui::ScanLeft:
                 MoveSelection(selected, selected - 8 >= 1 ? selected - 8 : selected);
                 break;
-            case screen::ScanRight:
+            case ui::ScanRight:
                 MoveSelection(selected, selected + 8 <= EntryCount ? selected + 8 : selected);
                 break;
-            case screen::KeyEnter:
+            case ui::KeyEnter:
                 OpenEntry(selected, mode);
                 DrawEntryList();
                 selected = 1;
@@ -125,15 +125,15 @@ void BrowseEntries(std::string_view fileName, int mode) {
         }
     }
     CloseDocFile();
-    screen::WipeContentArea();
+    ui::WipeContentArea();
 }
 
 void DrawEntryList() {
-    screen::WipeContentArea();
-    screen::DrawMagazineHeading();
+    ui::WipeContentArea();
+    ui::DrawMagazineHeading();
 
     const int h = static_cast<int>(HeaderLines[1].Size()) / 2;
-    screen::DrawRaisedBox(static_cast<int16_t>(320 - 20 * h), 60, static_cast<int16_t>(320 + 20 * h),
+    ui::DrawRaisedBox(static_cast<int16_t>(320 - 20 * h), 60, static_cast<int16_t>(320 + 20 * h),
                           90, false);
     SetTextSize(2);
     SetColour(Black);
@@ -161,7 +161,7 @@ void DrawEntryList() {
             y = 175;
         }
     }
-    if (!shell::MouseEnabled && EntryCount >= 1) DrawEntryButton(1, true);
+    if (!session::MouseEnabled && EntryCount >= 1) DrawEntryButton(1, true);
 }
 
 // Pictures advance on keys only. After Esc the 16-colour screen is set up here, since the
@@ -170,13 +170,13 @@ void ShowScreenShots(int first, int last) {
     uint8_t key = 0;
     int i = first;
     do {
-        screen::ShowPicture(shell::PcxFiles[static_cast<size_t>(i - 1)], false, key);
+        ui::ShowPicture(session::PcxFiles[static_cast<size_t>(i - 1)], false, key);
         ++i;
-    } while (key != screen::KeyEsc && i < last);
-    if (key != screen::KeyEsc) screen::ShowPicture(shell::PcxFiles[static_cast<size_t>(last - 1)], true, key);
-    if (key == screen::KeyEsc) {
+    } while (key != ui::KeyEsc && i < last);
+    if (key != ui::KeyEsc) ui::ShowPicture(session::PcxFiles[static_cast<size_t>(last - 1)], true, key);
+    if (key == ui::KeyEsc) {
         media::SetVideoMode(EgaMode);
-        screen::DrawScreenFrame();
+        ui::DrawScreenFrame();
     }
 }
 

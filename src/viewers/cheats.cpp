@@ -1,13 +1,13 @@
 // The cheats viewer: a heading, three lines of introduction and up to 40 small buttons, one per
 // cheat; a cheat opens in a message box over the list (or goes to the printer).
 // Called by the main menu (section A).
-#include "screen/screen.h"
-#include "shell/shell.h"
+#include "ui/ui.h"
+#include "session/session.h"
 #include "viewers/viewers.h"
 
 namespace viewers {
 
-using namespace platform;
+using namespace pc;
 
 namespace {
 
@@ -41,15 +41,15 @@ void ReadCheatNames() {
 
 void DrawCheatButton(int e, bool pressed) {
     const CheatButton& b = CheatButtons[static_cast<size_t>(e)];
-    screen::DrawButton(b.X, b.Y, static_cast<int16_t>(b.X + CheatButtonWidth),
+    ui::DrawButton(b.X, b.Y, static_cast<int16_t>(b.X + CheatButtonWidth),
                        static_cast<int16_t>(b.Y + CheatButtonHeight),
                        EntryNames[static_cast<size_t>(e)], pressed);
 }
 
 void DrawCheatList() {
-    screen::WipeContentArea();
+    ui::WipeContentArea();
     const int h = static_cast<int>(CheatHeaderLines[1].Size());
-    screen::DrawRaisedBox(static_cast<int16_t>(320 - 10 * h), 60,
+    ui::DrawRaisedBox(static_cast<int16_t>(320 - 10 * h), 60,
                           static_cast<int16_t>(320 + 10 * h), 90, false);
     SetTextSize(2);
     SetColour(Black);
@@ -75,7 +75,7 @@ void DrawCheatList() {
             y = 135;
         }
     }
-    if (!shell::MouseEnabled && EntryCount >= 1) DrawCheatButton(1, true);
+    if (!session::MouseEnabled && EntryCount >= 1) DrawCheatButton(1, true);
 }
 
 // Strictly inside a button: edges and gaps open nothing.
@@ -106,8 +106,8 @@ void ShowCheats(std::string_view fileName) {
     for (;;) {
         int16_t x = -1, y = -1;
         uint8_t key = 0;
-        screen::WaitForInput(0, false, x, y, key);
-        if (shell::MouseEnabled && key != screen::KeyEsc) {
+        ui::WaitForInput(0, false, x, y, key);
+        if (session::MouseEnabled && key != ui::KeyEsc) {
             int e = x >= 0 ? CheatAt(x, y) : 0;
             if (e != 0) {
                 DrawCheatButton(e, true);
@@ -117,31 +117,31 @@ void ShowCheats(std::string_view fileName) {
             continue;
         }
         if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
-        if (key == screen::KeyEsc) break;
+        if (key == ui::KeyEsc) break;
         if (EntryCount == 0) continue;
         switch (key) {
-            case screen::ScanDown:
+            case ui::ScanDown:
                 if (selected < EntryCount) ++selected;
                 if (selected > 1) DrawCheatButton(selected - 1, false);
                 DrawCheatButton(selected, true);
                 break;
-            case screen::ScanUp:
+            case ui::ScanUp:
                 if (selected > 1) --selected;
                 if (selected + 1 <= EntryCount) DrawCheatButton(selected + 1, false);
                 DrawCheatButton(selected, true);
                 break;
-            case screen::ScanRight:
+            case ui::ScanRight:
                 MoveSelection(selected, selected + 10 <= EntryCount ? selected + 10 : selected);
                 break;
-            case screen::ScanLeft:
+            case ui::ScanLeft:
                 MoveSelection(selected, selected - 10 >= 1 ? selected - 10 : selected);
                 break;
-            case screen::KeyEnter: ShowCheat(selected); break;
+            case ui::KeyEnter: ShowCheat(selected); break;
             default: break;
         }
     }
     CloseDocFile();
-    screen::WipeContentArea();
+    ui::WipeContentArea();
 }
 
 // The search runs to the end of the document, so a later cheat of the same name is shown (or
@@ -152,7 +152,7 @@ void ShowCheat(int entry) {
     std::string_view wanted = EntryNames[static_cast<size_t>(entry)];
     ReopenDocFile();
     while (FindNamedLine([](uint8_t c) { return c == CheatByte; }, wanted)) {
-        if (shell::PrintToPrinter) {
+        if (session::PrintToPrinter) {
             PrintNameLine(wanted);
             PrintSection();
             continue;
@@ -169,11 +169,11 @@ void ShowCheat(int entry) {
         }
         // Lines past the 50th are counted, not stored. The box has room for ten lines and the
         // empty one below them: a longer cheat shows its first ten, as a cheat of ten does.
-        screen::BoxLines lines;
+        ui::BoxLines lines;
         for (int k = 1; k <= ShownCheatLines; ++k)
             lines[static_cast<size_t>(k - 1)] = cheatLines[static_cast<size_t>(k)].Str();
         const int lineCount = count <= ShownCheatLines ? count : ShownCheatLines + 1;
-        screen::ShowMessageBox(50, 50, static_cast<int16_t>(lineCount), wanted, lines);
+        ui::ShowMessageBox(50, 50, static_cast<int16_t>(lineCount), wanted, lines);
     }
 }
 

@@ -1,32 +1,32 @@
 // The .doc text model: text files read strictly forwards, one byte at a time with one byte of
 // look-ahead, so a line end is seen before its CR is read and a byte 26 ends the text.
 // Called by every viewer (through DocFile) and by the ASCII copy (on a file of its own).
-#include "shell/shell.h"
+#include "session/session.h"
 #include "viewers/viewers.h"
 
 namespace viewers {
 
 void OpenText(TextFile& file, std::string_view name) {
-    if (file.Handle != platform::NoFile) CloseText(file);
-    shell::CheckFile(platform::OpenFile(name, file.Handle));
+    if (file.Handle != pc::NoFile) CloseText(file);
+    session::CheckFile(pc::OpenFile(name, file.Handle));
     file.Position = 0;
     file.Filled = 0;
 }
 
 void CloseText(TextFile& file) {
-    if (file.Handle == platform::NoFile) return;
-    platform::FileHandle handle = file.Handle;
-    file.Handle = platform::NoFile;
+    if (file.Handle == pc::NoFile) return;
+    pc::FileHandle handle = file.Handle;
+    file.Handle = pc::NoFile;
     file.Position = 0;
     file.Filled = 0;
-    shell::CheckFile(platform::CloseFile(handle));
+    session::CheckFile(pc::CloseFile(handle));
 }
 
 bool RefillText(TextFile& file) {
     if (file.Position < file.Filled) return true;
-    if (file.Handle == platform::NoFile) return false;
+    if (file.Handle == pc::NoFile) return false;
     size_t got = 0;
-    shell::CheckFile(platform::ReadFile(file.Handle, file.Buffer.data(), file.Buffer.size(), got));
+    session::CheckFile(pc::ReadFile(file.Handle, file.Buffer.data(), file.Buffer.size(), got));
     file.Position = 0;
     file.Filled = got;
     return got > 0;

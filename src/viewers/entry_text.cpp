@@ -1,13 +1,13 @@
 // The entry text view: finds an entry of the open sectioned document by its name, loads its body
 // into PageLines and pages it on the pager's screen (or prints it with the printer option).
 // Called by the entry-list browser in mode 1.
-#include "screen/screen.h"
-#include "shell/shell.h"
+#include "ui/ui.h"
+#include "session/session.h"
 #include "viewers/viewers.h"
 
 namespace viewers {
 
-using namespace platform;
+using namespace pc;
 
 namespace {
 
@@ -46,18 +46,18 @@ void PageEntry(std::string_view title) {
     DrawPagerTitleBar(title);
     for (;;) {
         DrawPageIndicator(pageNumber, pageTotal);
-        screen::ClearLevelMeters();
+        ui::ClearLevelMeters();
         DrawPageText(firstLine, lastLine);
-        screen::SetPagerPointer();
+        ui::SetPagerPointer();
         DrawArrowButtons();
 
         // Keys count only as keys: the position starts off the screen on every pass.
         int16_t x = -1, y = -1;
         uint8_t key = 0;
-        screen::WaitForInput(0, false, x, y, key);
+        ui::WaitForInput(0, false, x, y, key);
         bool clicked = x >= 0;
-        if ((clicked && InUpButton(x, y)) || key == screen::ScanUp) {
-            screen::DrawButton(570, 100, 585, 140, "", true);
+        if ((clicked && InUpButton(x, y)) || key == ui::ScanUp) {
+            ui::DrawButton(570, 100, 585, 140, "", true);
             if (firstLine > 2) {
                 --pageNumber;
                 firstLine -= 23;
@@ -67,16 +67,16 @@ void PageEntry(std::string_view title) {
                     lastLine = PageLength;
                     pageNumber = 1;
                 }
-                screen::WipeTextArea();
+                ui::WipeTextArea();
             }
-        } else if ((clicked && InDownButton(x, y)) || key == screen::ScanDown) {
-            screen::DrawButton(570, 280, 585, 320, "", true);
+        } else if ((clicked && InDownButton(x, y)) || key == ui::ScanDown) {
+            ui::DrawButton(570, 280, 585, 320, "", true);
             firstLine = lastLine + 1;
             lastLine += 23;
             ++pageNumber;
             if (pageNumber > pageTotal) return;
-            screen::WipeTextArea();
-        } else if (key == screen::KeyEsc) {
+            ui::WipeTextArea();
+        } else if (key == ui::KeyEsc) {
             return;
         }
     }
@@ -85,12 +85,12 @@ void PageEntry(std::string_view title) {
 }  // namespace
 
 void ShowEntryText(int entry) {
-    screen::WipeContentArea();
+    ui::WipeContentArea();
     for (auto& line : PageLines) line.Clear();
     ReopenDocFile();
     std::string_view name = EntryNames[static_cast<size_t>(entry)];
     if (FindNamedLine(IsEntryMarker, name)) {
-        if (shell::PrintToPrinter) {
+        if (session::PrintToPrinter) {
             PrintNameLine(name);
             PrintSection();
         } else {
@@ -98,8 +98,8 @@ void ShowEntryText(int entry) {
             PageEntry(name);
         }
     }
-    screen::WipeContentArea();
-    screen::SetMenuPointer();
+    ui::WipeContentArea();
+    ui::SetMenuPointer();
 }
 
 }  // namespace viewers

@@ -1,16 +1,16 @@
 // The article pager: loads a whole article into PageLines and shows it page by page in the
 // content area, with a title bar, a page indicator and two arrow buttons, or prints it instead.
 // Called by the main menu for the plain article sections.
-#include "screen/screen.h"
-#include "shell/shell.h"
+#include "ui/ui.h"
+#include "session/session.h"
 #include "viewers/viewers.h"
 
 namespace viewers {
 
-using namespace platform;
+using namespace pc;
 
 void DrawPagerTitleBar(std::string_view title) {
-    screen::DrawRaisedBox(45, 70, 580, 85, false);
+    ui::DrawRaisedBox(45, 70, 580, 85, false);
     DrawText(50, 74, title);
     // A slanted groove that sets the page indicator apart from the title.
     SetColour(LightGrey);
@@ -23,8 +23,8 @@ void DrawPagerTitleBar(std::string_view title) {
 }
 
 void DrawArrowButtons() {
-    screen::DrawRaisedBox(570, 100, 585, 140, true);
-    screen::DrawRaisedBox(570, 280, 585, 320, true);
+    ui::DrawRaisedBox(570, 100, 585, 140, true);
+    ui::DrawRaisedBox(570, 280, 585, 320, true);
     DrawLine(578, 105, 578, 135);
     DrawLine(575, 107, 578, 105);
     DrawLine(581, 107, 578, 105);
@@ -38,9 +38,9 @@ void DrawPageIndicator(int pageNumber, int pageTotal) {
     SetFillColour(LightGrey);
     FillBar(535, 75, 555, 82);
     char indicator[5] = {};
-    screen::TwoDigitText(pageNumber, indicator[0], indicator[1]);
+    ui::TwoDigitText(pageNumber, indicator[0], indicator[1]);
     indicator[2] = '\\';
-    screen::TwoDigitText(pageTotal, indicator[3], indicator[4]);
+    ui::TwoDigitText(pageTotal, indicator[3], indicator[4]);
     SetColour(White);
     DrawText(535, 75, std::string_view(indicator, sizeof indicator));
 }
@@ -80,23 +80,23 @@ void RunPageLoop() {
     int firstLine = 2;
     int lastLine = 22;
     for (;;) {
-        screen::SetPagerPointer();
+        ui::SetPagerPointer();
         DrawArrowButtons();
         DrawPageIndicator(pageNumber, PageTotal);
-        screen::ClearLevelMeters();
+        ui::ClearLevelMeters();
         DrawPageText(firstLine, lastLine);
 
         // Keys count only as keys: the position starts off the screen on every pass, so only a
         // wait that a left button ended can act through it.
         int16_t x = -1, y = -1;
         uint8_t key = 0;
-        screen::WaitForInput(0, false, x, y, key);
+        ui::WaitForInput(0, false, x, y, key);
         bool clicked = x >= 0;
-        bool up = (clicked && InUpButton(x, y)) || key == screen::ScanUp;
-        bool down = (clicked && InDownButton(x, y)) || key == screen::ScanDown;
+        bool up = (clicked && InUpButton(x, y)) || key == ui::ScanUp;
+        bool down = (clicked && InDownButton(x, y)) || key == ui::ScanDown;
 
         if (up) {
-            screen::DrawButton(570, 100, 585, 140, "", true);
+            ui::DrawButton(570, 100, 585, 140, "", true);
             if (firstLine > 2) {
                 --pageNumber;
                 firstLine -= 23;
@@ -106,17 +106,17 @@ void RunPageLoop() {
                     lastLine = 22;
                     pageNumber = 1;
                 }
-                screen::WipeTextArea();
+                ui::WipeTextArea();
             }
         } else if (down) {
-            screen::DrawButton(570, 280, 585, 320, "", true);
-            screen::WipeTextArea();
+            ui::DrawButton(570, 280, 585, 320, "", true);
+            ui::WipeTextArea();
             // Down from the last page with text leaves: the total shown is the pages reached.
             if (pageNumber >= PageTotal) return;
             firstLine = lastLine + 1;
             lastLine += 23;
             ++pageNumber;
-        } else if (key == screen::KeyEsc) {
+        } else if (key == ui::KeyEsc) {
             return;
         }
     }
@@ -145,7 +145,7 @@ void LoadArticle() {
 void ShowDocument(std::string_view fileName) {
     for (auto& line : PageLines) line.Clear();
     OpenDocFile(fileName);
-    if (shell::PrintToPrinter) {
+    if (session::PrintToPrinter) {
         PrintWholeDocument();
     } else {
         LoadArticle();
@@ -153,8 +153,8 @@ void ShowDocument(std::string_view fileName) {
         RunPageLoop();
     }
     CloseDocFile();
-    screen::SetMenuPointer();
-    screen::WipeContentArea();
+    ui::SetMenuPointer();
+    ui::WipeContentArea();
 }
 
 }  // namespace viewers

@@ -1,7 +1,7 @@
 // Printing with the printer option: the open document from where its caller left it up to the
 // section's end, each kept byte handed to LPT1 at once, with the notice and the outcome in boxes.
 // Called by the article pager, the entry text view, the cheats viewer and the trainer entries.
-#include "screen/screen.h"
+#include "ui/ui.h"
 #include "viewers/viewers.h"
 
 namespace viewers {
@@ -14,24 +14,24 @@ constexpr int16_t BoxX = 100, BoxY = 100;
 constexpr std::string_view BoxTitle = "Print Message";
 
 // The blanks after "Error" widen the box for the longer lines below it.
-const screen::BoxLines NoticeLines = {"Printing is about to begin....", "",
+const ui::BoxLines NoticeLines = {"Printing is about to begin....", "",
                                       "Ensure that your printer is",
                                       "on-line and that it is loaded", "with some paper!"};
-const screen::BoxLines ErrorLines = {"Error" + std::string(23, ' '), "",
+const ui::BoxLines ErrorLines = {"Error" + std::string(23, ' '), "",
                                      "The printer is not responding", "",
                                      "Please ensure it is connected,",
                                      "on-line and the paper is fed", "in correctly."};
-const screen::BoxLines CompletedLines = {"Printing has been completed"};
-const screen::BoxLines TerminatedLines = {"Because there was an error when printing",
+const ui::BoxLines CompletedLines = {"Printing has been completed"};
+const ui::BoxLines TerminatedLines = {"Because there was an error when printing",
                                           "the printing has been terminated.", "",
                                           "Please check your printer and try again."};
 
-void ShowPrintBox(int16_t lineCount, const screen::BoxLines& lines) {
-    screen::ShowMessageBox(BoxX, BoxY, lineCount, BoxTitle, lines);
+void ShowPrintBox(int16_t lineCount, const ui::BoxLines& lines) {
+    ui::ShowMessageBox(BoxX, BoxY, lineCount, BoxTitle, lines);
 }
 
 // A line end for the printer is CR LF; the LF is not sent once the CR has failed.
-bool PrintLineEnd() { return platform::PrinterWrite(13) && platform::PrinterWrite(10); }
+bool PrintLineEnd() { return pc::PrinterWrite(13) && pc::PrinterWrite(10); }
 
 // Prints from where DocFile stands to the end of the document or, with stopAtMarker, to the
 // next entry marker, and reports the outcome. Every printout ends with a line end, also one
@@ -43,7 +43,7 @@ void PrintUntil(bool stopAtMarker) {
     while (!failed) {
         uint8_t c = ReadDocChar();
         if (DocCharSet(c)) {
-            failed = !platform::PrinterWrite(c);
+            failed = !pc::PrinterWrite(c);
             lineOpen = true;
         }
         if (!failed && AtDocLineEnd()) {
@@ -72,7 +72,7 @@ void PrintUntil(bool stopAtMarker) {
 void PrintNameLine(std::string_view text) {
     // After the first failed byte nothing more is sent: PrintSection reports the failure.
     for (char c : text) {
-        if (!platform::PrinterWrite(static_cast<uint8_t>(c))) {
+        if (!pc::PrinterWrite(static_cast<uint8_t>(c))) {
             PrinterFailed = true;
             return;
         }

@@ -3,8 +3,8 @@
 // bonus files. Called by the main menu and, for the reading primitives, by the ASCII copy.
 #pragma once
 
-#include "platform/platform.h"
-#include "screen/screen.h"
+#include "pc/pc.h"
+#include "ui/ui.h"
 
 #include <array>
 #include <cstdint>
@@ -12,14 +12,14 @@
 
 namespace viewers {
 
-using platform::FixedString;
+using pc::FixedString;
 
 // ---------------------------------------------------------------------------------------------
 // The .doc text model
 
 // A text file read strictly forwards, one byte at a time, with one byte of look-ahead.
 struct TextFile {
-    platform::FileHandle Handle = platform::NoFile;
+    pc::FileHandle Handle = pc::NoFile;
     std::array<uint8_t, 4096> Buffer{};
     size_t Position = 0;
     size_t Filled = 0;
@@ -153,7 +153,7 @@ template <size_t N>
 void OpenListDocument(std::string_view fileName, std::array<FixedString<255>, N>& headers) {
     for (auto& header : headers) header.Clear();
     for (auto& name : EntryNames) name.Clear();
-    screen::ShowSearchingNotice();
+    ui::ShowSearchingNotice();
     EntryCount = 0;
     DocName = fileName;
     OpenDocFile(DocName);
@@ -181,5 +181,33 @@ void PrintSection();
 void PrintWholeDocument();
 
 void ShowBonusEntry(int entry);
+
+// ---------------------------------------------------------------------------------------------
+// ASCII copy
+
+struct CopySection {
+    std::string_view Document;
+    std::string_view Heading;
+};
+
+constexpr std::array<CopySection, 14> CopySections = {{
+    {"intro30.doc", "Introduction"},   {"cheats30.doc", "Cheats"},
+    {"solut30.doc", "Solutions"},      {"ghint30a.doc", "Game Hints (A)"},
+    {"ghint30b.doc", "Game Hints (B)"}, {"ahint30.doc", "Adventure Hints"},
+    {"review30.doc", "Reviews"},       {"articl30.doc", "Articles"},
+    {"advert30.doc", "Adverts"},       {"helpme30.doc", "Help"},
+    {"backiss.doc", "Back Issues"},    {"chart30.doc", "The Charts"},
+    {"endtro30.doc", "Final Message"}, {"index30.doc", "The Index"},
+}};
+
+// Writes "ZUZ30.doc", deletes the content and ends the process with exit code 1.
+[[noreturn]] void BuildAsciiCopy();
+// The copy itself, the first part of BuildAsciiCopy: the progress box on the console and the
+// whole file, written to a temporary and put in place of ZUZ30.DOC when complete. A failure
+// stops with the file error.
+void WriteAsciiCopy();
+// Deletes the temporary of a copy that a stop cut short (nothing when no copy is under way);
+// called by the fatal stops.
+void DiscardUnfinishedCopy();
 
 }  // namespace viewers

@@ -3,7 +3,7 @@
 // through the fixed colour map, without transparency; every other file draws nothing.
 #include "icon_fixture.h"
 #include "media/media.h"
-#include "platform/platform.h"
+#include "pc/pc.h"
 #include "player_support.h"
 
 #include "../headless_machine.h"
@@ -22,21 +22,21 @@ class Icons : public ::testing::Test {
 protected:
     void SetUp() override {
         modtest::StartHeadlessMachine();
-        platform::InitGraphics();
-        Paint(platform::Blue);
+        pc::InitGraphics();
+        Paint(pc::Blue);
     }
     static void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
     }
     static void Paint(int colour) {
-        platform::SetFillColour(colour);
-        platform::FillBar(0, 0, 639, 349);
+        pc::SetFillColour(colour);
+        pc::FillBar(0, 0, 639, 349);
     }
     // Pixels inside (x, y)-(x+31, y+31) and the ring around it that differ from `colour`.
     static int CountNot(int colour, int x1, int y1, int x2, int y2) {
         int n = 0;
         for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x) n += platform::GetPixel(x, y) != colour;
+            for (int x = x1; x <= x2; ++x) n += pc::GetPixel(x, y) != colour;
         return n;
     }
     testmachine::ScratchFolder Folder;
@@ -58,18 +58,18 @@ TEST_F(Icons, DecodesBottomRowFirstHighHalfLeftThroughTheColourMap) {
     // bright ones in the same order, as screen colours.
     constexpr int Expected[16] = {0, 4, 2, 6, 1, 5, 3, 8, 7, 12, 10, 14, 9, 13, 11, 15};
     for (int col = 0; col < 32; ++col) {
-        EXPECT_EQ(platform::GetPixel(100 + col, 50), Expected[col / 2]) << "column " << col;
+        EXPECT_EQ(pc::GetPixel(100 + col, 50), Expected[col / 2]) << "column " << col;
     }
-    EXPECT_EQ(platform::GetPixel(100, 81), 12) << "index 9 is red";
-    EXPECT_EQ(platform::GetPixel(131, 51), 11) << "index 14 is cyan";
-    EXPECT_EQ(platform::GetPixel(100 + 14, 50), platform::DarkGrey) << "index 7";
-    EXPECT_EQ(platform::GetPixel(100 + 16, 50), platform::LightGrey) << "index 8";
-    EXPECT_EQ(CountNot(platform::Black, 100, 52, 131, 80), 0);
+    EXPECT_EQ(pc::GetPixel(100, 81), 12) << "index 9 is red";
+    EXPECT_EQ(pc::GetPixel(131, 51), 11) << "index 14 is cyan";
+    EXPECT_EQ(pc::GetPixel(100 + 14, 50), pc::DarkGrey) << "index 7";
+    EXPECT_EQ(pc::GetPixel(100 + 16, 50), pc::LightGrey) << "index 8";
+    EXPECT_EQ(CountNot(pc::Black, 100, 52, 131, 80), 0);
     // Exactly the 32x32 square, nothing around it.
-    EXPECT_EQ(CountNot(platform::Blue, 99, 49, 132, 49) + CountNot(platform::Blue, 99, 82, 132, 82) +
-                  CountNot(platform::Blue, 99, 49, 99, 82) + CountNot(platform::Blue, 132, 49, 132, 82),
+    EXPECT_EQ(CountNot(pc::Blue, 99, 49, 132, 49) + CountNot(pc::Blue, 99, 82, 132, 82) +
+                  CountNot(pc::Blue, 99, 49, 99, 82) + CountNot(pc::Blue, 132, 49, 132, 82),
               0);
-    EXPECT_EQ(platform::GetFillColour(), platform::LightGrey);
+    EXPECT_EQ(pc::GetFillColour(), pc::LightGrey);
 }
 
 TEST_F(Icons, NoTransparencyAndUnusualHeaderFieldsStillDraw) {
@@ -79,7 +79,7 @@ TEST_F(Icons, NoTransparencyAndUnusualHeaderFieldsStillDraw) {
     fields.Count = 0;
     Write("B.ICO", IconBytes(fields));
     media::DrawIcon("B.ICO", 10, 10);
-    EXPECT_EQ(CountNot(platform::Black, 10, 10, 41, 41), 0) << "index 0 draws black over the blue";
+    EXPECT_EQ(CountNot(pc::Black, 10, 10, 41, 41), 0) << "index 0 draws black over the blue";
 }
 
 TEST_F(Icons, OtherFilesDrawNothingAndLeaveNothingOpen) {
@@ -107,18 +107,18 @@ TEST_F(Icons, OtherFilesDrawNothingAndLeaveNothingOpen) {
         EXPECT_FALSE(media::IconFileValid("X.ICO"));
         // More tries than DOS has handles: a handle left open would make the last ones fail.
         for (int i = 0; i < 20; ++i) media::DrawIcon("X.ICO", 200, 200);
-        EXPECT_EQ(CountNot(platform::Blue, 190, 190, 240, 240), 0);
+        EXPECT_EQ(CountNot(pc::Blue, 190, 190, 240, 240), 0);
     }
     EXPECT_FALSE(media::IconFileValid("NONE.ICO"));
     media::DrawIcon("NONE.ICO", 200, 200);
-    EXPECT_EQ(CountNot(platform::Blue, 190, 190, 240, 240), 0);
+    EXPECT_EQ(CountNot(pc::Blue, 190, 190, 240, 240), 0);
 
     Write("G.ICO", IconBytes(PlainIcon(15)));
     for (int i = 0; i < 20; ++i) media::DrawIcon("G.ICO", 300, 100);
-    EXPECT_EQ(CountNot(platform::White, 300, 100, 331, 131), 0) << "valid icons still draw";
-    platform::FileHandle handle = platform::NoFile;
-    EXPECT_EQ(platform::OpenFile("G.ICO", handle), 0);
-    platform::CloseFile(handle);
+    EXPECT_EQ(CountNot(pc::White, 300, 100, 331, 131), 0) << "valid icons still draw";
+    pc::FileHandle handle = pc::NoFile;
+    EXPECT_EQ(pc::OpenFile("G.ICO", handle), 0);
+    pc::CloseFile(handle);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // and random files against a plain byte-by-byte decoder, the fatal short reads, and the fade to
 // black with its retrace timing.
 #include "media/media.h"
-#include "platform/platform.h"
+#include "pc/pc.h"
 #include "player_support.h"
 
 #include "../headless_machine.h"
@@ -126,7 +126,7 @@ TEST_F(Pcx, DecodesFilesOntoThePictureScreen) {
         SCOPED_TRACE(c.Name);
         std::filesystem::remove("pic.pcx");
         if (!c.File.empty()) WriteBytes("pic.pcx", c.File);
-        media::SetVideoMode(platform::VgaMode);
+        media::SetVideoMode(pc::VgaMode);
         media::SetVgaPalette(media::BlackPalette);
         media::PicturePalette.fill(Unchanged);
         media::PcxFailed = !c.Failed;
@@ -134,9 +134,9 @@ TEST_F(Pcx, DecodesFilesOntoThePictureScreen) {
         media::LoadPcx("PIC.PCX");
 
         EXPECT_EQ(media::PcxFailed, c.Failed);
-        const uint8_t* screen = platform::PictureMemory();
+        const uint8_t* screen = pc::PictureMemory();
         size_t wrong = 0, first = 0;
-        for (size_t i = 0; i < static_cast<size_t>(platform::PictureBytes); ++i)
+        for (size_t i = 0; i < static_cast<size_t>(pc::PictureBytes); ++i)
             if (screen[i] != c.Pixel(i) && wrong++ == 0) first = i;
         EXPECT_EQ(wrong, 0u) << "first wrong pixel " << first << ": " << int{screen[first]}
                              << " for " << c.Pixel(first);
@@ -144,7 +144,7 @@ TEST_F(Pcx, DecodesFilesOntoThePictureScreen) {
             ASSERT_EQ(media::PicturePalette[i], c.Palette(i)) << "palette byte " << i;
         // The decoder never touches the colour registers, which the machine keeps right after
         // the picture memory: an overrun would show here.
-        for (uint8_t value : platform::ColourRegisters()) ASSERT_EQ(value, 0);
+        for (uint8_t value : pc::ColourRegisters()) ASSERT_EQ(value, 0);
     }
 }
 
@@ -230,16 +230,16 @@ TEST_F(Pcx, DecodesEveryFileAsAPlainDecoderDoes) {
         }
     }
 
-    std::vector<uint8_t> before(static_cast<size_t>(platform::PictureBytes));
+    std::vector<uint8_t> before(static_cast<size_t>(pc::PictureBytes));
     media::Palette palette{};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         WriteBytes("pic.pcx", c.File);
         // A screen and palette left by an earlier picture, so that pixels the file does not
         // reach must keep what they had.
-        media::SetVideoMode(platform::VgaMode);
+        media::SetVideoMode(pc::VgaMode);
         media::SetVgaPalette(media::BlackPalette);
-        uint8_t* screen = platform::PictureMemory();
+        uint8_t* screen = pc::PictureMemory();
         for (size_t i = 0; i < before.size(); ++i) before[i] = screen[i] = static_cast<uint8_t>(i * 13 / 7);
         for (size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<uint8_t>(i % 61);
         media::PicturePalette = palette;
@@ -254,7 +254,7 @@ TEST_F(Pcx, DecodesEveryFileAsAPlainDecoderDoes) {
             if (screen[i] != expected.Screen[i] && wrong++ == 0) first = i;
         EXPECT_EQ(wrong, 0u) << "first wrong pixel " << first << ": " << int{screen[first]} << " for "
                              << int{expected.Screen[first]};
-        for (uint8_t value : platform::ColourRegisters()) ASSERT_EQ(value, 0);
+        for (uint8_t value : pc::ColourRegisters()) ASSERT_EQ(value, 0);
     }
 }
 
@@ -275,20 +275,20 @@ TEST_F(Pcx, FadeTakes64StepsOfTwoRetracesAndEndsBlack) {
     const FadeCase cases[] = {{"brightest", 63}, {"mid", 17}, {"already black", 0}};
     for (const FadeCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        media::SetVideoMode(platform::VgaMode);
+        media::SetVideoMode(pc::VgaMode);
         media::Palette start{};
         for (size_t i = 0; i < start.size(); ++i)
             start[i] = static_cast<uint8_t>(i % 3 == 0 ? c.Start : c.Start / 2);
         media::SetVgaPalette(start);
         media::PicturePalette.fill(63);  // the fade works on the registers, not on this
-        uint32_t before = platform::Milliseconds();
+        uint32_t before = pc::Milliseconds();
         media::FadeOutPalette();
-        uint32_t elapsed = platform::Milliseconds() - before;
+        uint32_t elapsed = pc::Milliseconds() - before;
         // 64 steps end between 127 and 128 frames after the start (1,814 to 1,830 ms); 63 steps
         // or 65 fall outside.
         EXPECT_GE(elapsed, 1810u);
         EXPECT_LE(elapsed, 1835u);
-        for (uint8_t value : platform::ColourRegisters()) ASSERT_EQ(value, 0);
+        for (uint8_t value : pc::ColourRegisters()) ASSERT_EQ(value, 0);
     }
 }
 

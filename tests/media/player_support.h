@@ -3,7 +3,7 @@
 // them), and the headless machine they play on.
 #pragma once
 
-#include "platform/platform.h"
+#include "pc/pc.h"
 
 #include <algorithm>
 #include <array>
@@ -98,11 +98,11 @@ inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& byte
 inline void StartHeadlessMachine() {
     static bool started = false;
     if (started) return;
-    platform::MachineSettings s;
-    s.Video = platform::VideoKind::Headless;
-    s.Audio = platform::AudioKind::Null;
+    pc::MachineSettings s;
+    s.Video = pc::VideoKind::Headless;
+    s.Audio = pc::AudioKind::Null;
     s.Pace = false;
-    platform::StartMachine(s);
+    pc::StartMachine(s);
     started = true;
 }
 

@@ -2,8 +2,8 @@
 // and the voice sample, on modules built in memory; and real modules when they are installed.
 // The music is rendered by calling media::RenderMusic directly on the headless host.
 #include "media/media.h"
-#include "platform/pc.h"
-#include "platform/platform.h"
+#include "pc/state.h"
+#include "pc/pc.h"
 #include "player_support.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartHeadlessMachine();
-        Saved = platform::pc::Pc().Settings;
+        Saved = pc::Pc().Settings;
         Home = fs::current_path();
         Folder = fs::temp_directory_path() /
                  ("glimmer-player-" + std::to_string(::getpid()) + "-" +
@@ -93,7 +93,7 @@ protected:
     }
     void TearDown() override {
         media::StopModule();
-        platform::pc::Pc().Settings = Saved;
+        pc::Pc().Settings = Saved;
         fs::current_path(Home);
         fs::remove_all(Folder);
     }
@@ -114,7 +114,7 @@ protected:
         return result;
     }
 
-    platform::MachineSettings Saved;
+    pc::MachineSettings Saved;
     fs::path Home, Folder;
 };
 
@@ -200,7 +200,7 @@ TEST_F(PlayerTest, HostRendersAtTheMixingRateAndTheSongKeepsItsTempo) {
     for (uint16_t rate : {uint16_t{10000}, uint16_t{4000}, uint16_t{49170}, uint16_t{65535}}) {
         SCOPED_TRACE(rate);
         ASSERT_EQ(Play("fast.mod", Stereo, rate), 0);
-        platform::Delay(1000);
+        pc::Delay(1000);
         EXPECT_NEAR(SongPosition().RowOffset / 16, 50, 1);
         media::StopModule();
     }
@@ -295,11 +295,11 @@ TEST_F(PlayerTest, DeviceChoiceAndSound) {
     enum Kind { Stereo7, Speaker, Silent };
     struct Case {
         int Base;
-        platform::AudioKind Audio;
+        pc::AudioKind Audio;
         uint16_t Device;
         Kind Expected;
     };
-    constexpr auto Null = platform::AudioKind::Null, None = platform::AudioKind::None;
+    constexpr auto Null = pc::AudioKind::Null, None = pc::AudioKind::None;
     const Case cases[] = {
         {0x220, Null, 7, Stereo7}, {0x220, Null, 3, Stereo7}, {0x260, Null, 7, Stereo7},
         {0x220, Null, 0, Speaker}, {0x220, Null, 15, Silent}, {0x220, Null, 9, Silent},
@@ -310,8 +310,8 @@ TEST_F(PlayerTest, DeviceChoiceAndSound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "base " << std::hex << c.Base << " device " << std::dec
                                         << c.Device << " audio " << int(c.Audio));
-        platform::pc::Pc().Settings.SoundBlasterBase = c.Base;
-        platform::pc::Pc().Settings.Audio = c.Audio;
+        pc::Pc().Settings.SoundBlasterBase = c.Base;
+        pc::Pc().Settings.Audio = c.Audio;
         media::DetectSoundDevices();
         ASSERT_EQ(Play("tone.mod", c.Device), 0);
         auto out = Render(3 * TickFrames);

@@ -12,7 +12,7 @@
 #include "../headless_machine.h"
 #include "media/icon_fixture.h"
 #include "media/media.h"
-#include "screen/screen.h"
+#include "ui/ui.h"
 #include "screens/screens.h"
 
 namespace {
@@ -25,19 +25,19 @@ class Exit : public ::testing::Test {
     StartHeadless();
     media::StopModule();
     screens::BuildTables();
-    shell::FirstWord.clear();
-    screen::DrawScreenFrame();
+    session::FirstWord.clear();
+    ui::DrawScreenFrame();
     screens::DrawMainMenu();
-    screen::DrawLevelMeters();
+    ui::DrawLevelMeters();
   }
-  void TearDown() override { shell::FirstWord.clear(); }
+  void TearDown() override { session::FirstWord.clear(); }
 
   // Runs the question with `script` and then a sentinel key, and tells whether the question
   // returned (answered no) having read exactly the script: the sentinel is then still there.
   static bool AnsweredNoAfter(const std::string& script) {
-    platform::LoadInputScript(script + "wait 1\nkey S\n");
+    hosts::headless::LoadScript(script + "wait 1\nkey S\n");
     screens::ExitProgram();
-    return platform::ReadKey() == 'S';
+    return pc::ReadKey() == 'S';
   }
   // The same in a child process, for input that must not answer at all: a wrong yes would end
   // the test program itself. Exit code 7 says the question took the script and returned.
@@ -53,35 +53,35 @@ class Exit : public ::testing::Test {
 };
 
 TEST_F(Exit, QuestionBoxAndAnswerButton) {
-  platform::LoadInputScript("shot question\nkey n\n");
+  hosts::headless::LoadScript("shot question\nkey n\n");
   screens::ExitProgram();
   Screen s = LoadShot("question.png");
   ASSERT_FALSE(s.empty());
-  EXPECT_EQ(ReadText(s, 287, 131, 12, platform::White), "Exit Program");
-  EXPECT_EQ(ReadText(s, 227, 148, 26, platform::White), "Do you want to quit (y/n)?");
-  EXPECT_EQ(ReadText(s, 317, 162, 1, platform::White), "y");
-  EXPECT_EQ(ReadText(s, 341, 162, 1, platform::White), "n");
+  EXPECT_EQ(ReadText(s, 287, 131, 12, pc::White), "Exit Program");
+  EXPECT_EQ(ReadText(s, 227, 148, 26, pc::White), "Do you want to quit (y/n)?");
+  EXPECT_EQ(ReadText(s, 317, 162, 1, pc::White), "y");
+  EXPECT_EQ(ReadText(s, 341, 162, 1, pc::White), "n");
   // The slanted divider: white, two light grey and a dark grey line from y 160 to y 172.
-  EXPECT_EQ(PixelAt(s, 337, 160), platform::White);
-  EXPECT_EQ(PixelAt(s, 329, 172), platform::White);
-  EXPECT_EQ(PixelAt(s, 336, 160), platform::LightGrey);
-  EXPECT_EQ(PixelAt(s, 335, 160), platform::LightGrey);
-  EXPECT_EQ(PixelAt(s, 334, 160), platform::DarkGrey);
-  EXPECT_EQ(PixelAt(s, 326, 172), platform::DarkGrey);
-  EXPECT_EQ(PixelAt(s, 210, 120), platform::White) << "the raised box";
-  EXPECT_EQ(PixelAt(s, 213, 177), platform::DarkGrey) << "the sunken box inside it";
-  EXPECT_EQ(PixelAt(s, 240, 127), platform::White) << "the title bar";
+  EXPECT_EQ(PixelAt(s, 337, 160), pc::White);
+  EXPECT_EQ(PixelAt(s, 329, 172), pc::White);
+  EXPECT_EQ(PixelAt(s, 336, 160), pc::LightGrey);
+  EXPECT_EQ(PixelAt(s, 335, 160), pc::LightGrey);
+  EXPECT_EQ(PixelAt(s, 334, 160), pc::DarkGrey);
+  EXPECT_EQ(PixelAt(s, 326, 172), pc::DarkGrey);
+  EXPECT_EQ(PixelAt(s, 210, 120), pc::White) << "the raised box";
+  EXPECT_EQ(PixelAt(s, 213, 177), pc::DarkGrey) << "the sunken box inside it";
+  EXPECT_EQ(PixelAt(s, 240, 127), pc::White) << "the title bar";
 }
 
 TEST_F(Exit, NoPutsTheMenuBackExactly) {
   for (bool mouse : {false, true}) {
     SCOPED_TRACE(mouse ? "mouse" : "keyboard");
-    shell::MouseEnabled = mouse;
+    session::MouseEnabled = mouse;
     Screen before = CurrentScreen();
-    int counter = platform::MouseDisplayCounter();
+    int counter = pc::MouseDisplayCounter();
     EXPECT_TRUE(AnsweredNoAfter(mouse ? "click 340 166\n" : "key N\n"));
     EXPECT_EQ(CurrentScreen(), before);
-    EXPECT_EQ(platform::MouseDisplayCounter(), mouse ? 0 : counter) << "the pointer as the menu had it";
+    EXPECT_EQ(pc::MouseDisplayCounter(), mouse ? 0 : counter) << "the pointer as the menu had it";
   }
 }
 
@@ -92,7 +92,7 @@ TEST_F(Exit, OnlyYAndNAnswerFromTheKeyboard) {
 }
 
 TEST_F(Exit, OnlyClicksStrictlyInsideAHalfAnswer) {
-  shell::MouseEnabled = true;
+  session::MouseEnabled = true;
   // Rims, the divider (x 334 to 336) and the strip left of the y (x 312 to 317) answer nothing.
   const std::pair<int, int> nothing[] = {{317, 166}, {334, 166}, {335, 166}, {336, 166}, {312, 166},
                                          {325, 160}, {325, 172}, {352, 166}, {340, 160}, {340, 172},
@@ -117,12 +117,12 @@ TEST_F(ExitYes, YesByKeyOrClickEndsWithExitCodeOne) {
       {false, "key y\n"}, {false, "key Y\n"}, {true, "click 318 161\n"}, {true, "click 333 171\n"}, {true, "click 325 166\n"}};
   for (const auto& [mouse, answer] : answers) {
     SCOPED_TRACE(answer);
-    shell::MouseEnabled = mouse;
-    shell::FirstWord = "skip";
+    session::MouseEnabled = mouse;
+    session::FirstWord = "skip";
     EXPECT_EXIT(
         {
           std::freopen("/dev/null", "w", stdout);
-          platform::LoadInputScript(answer);
+          hosts::headless::LoadScript(answer);
           screens::ExitProgram();
         },
         ::testing::ExitedWithCode(1), "");
@@ -133,29 +133,29 @@ TEST_F(ExitYes, CreditsUnlessTheFirstWordIsExactlySkip) {
   for (const std::string word : {"skip", "Skip", "skipped", "", "n"}) {
     SCOPED_TRACE("first word \"" + word + "\"");
     fs::remove("credits.png");
-    shell::FirstWord = word;
+    session::FirstWord = word;
     // A wait for input takes the shot: there is one only where the credits are shown.
     EXPECT_EXIT(
         {
           std::freopen("/dev/null", "w", stdout);
-          platform::LoadInputScript("key y\nshot credits\nkey a\n");
+          hosts::headless::LoadScript("key y\nshot credits\nkey a\n");
           screens::ExitProgram();
         },
         ::testing::ExitedWithCode(1), "");
     Screen credits = LoadShot("credits.png");
     EXPECT_EQ(!credits.empty(), word != "skip");
     if (!credits.empty()) {
-      EXPECT_EQ(ReadText(credits, 75, 70, 6, platform::White), "Editor");
-      EXPECT_EQ(ReadText(credits, 212, 329, 24, platform::White), "Press any key to advance");
+      EXPECT_EQ(ReadText(credits, 75, 70, 6, pc::White), "Editor");
+      EXPECT_EQ(ReadText(credits, 212, 329, 24, pc::White), "Press any key to advance");
     }
   }
 }
 
 TEST_F(ExitYes, TextScreenAndFolderAfterTheEnd) {
   // An issue's worth of content beside the archive, one bonus file handed to the user.
-  for (std::string_view name : shell::DocFiles) WriteBytes(std::string(name), "doc");
-  for (std::string_view name : shell::SoundFiles) WriteBytes(std::string(name), "snd");
-  for (std::string_view name : shell::PcxFiles) WriteBytes(std::string(name), "pcx");
+  for (std::string_view name : session::DocFiles) WriteBytes(std::string(name), "doc");
+  for (std::string_view name : session::SoundFiles) WriteBytes(std::string(name), "snd");
+  for (std::string_view name : session::PcxFiles) WriteBytes(std::string(name), "pcx");
   for (char c = 'A'; c <= 'Z'; ++c) WriteBytes(std::string(1, c) + ".ICO", icontest::IconBytes(icontest::PlainIcon(1)));
   for (const auto& bonus : screens::BonusFiles) WriteBytes(bonus.FileName.Str(), "bonus");
   WriteBytes("mag.30", "archive");
@@ -163,7 +163,7 @@ TEST_F(ExitYes, TextScreenAndFolderAfterTheEnd) {
   EXPECT_EXIT(
       {
         std::freopen("console.txt", "w", stdout);
-        platform::LoadInputScript("key y\nkey a\n");
+        hosts::headless::LoadScript("key y\nkey a\n");
         screens::ExitProgram();
       },
       ::testing::ExitedWithCode(1), "");
@@ -194,16 +194,16 @@ TEST_F(Exit, CreditsScreenIsTheGoldenPicture) {
   const fs::path content = GLIMMER_CONTENT_DIR;
   if (!fs::exists(content / "T.ICO")) GTEST_SKIP() << "the letter icons are not built";
   for (char c = 'A'; c <= 'Z'; ++c) fs::copy_file(content / (std::string(1, c) + ".ICO"), std::string(1, c) + ".ICO");
-  screen::DrawScreenFrame();
+  ui::DrawScreenFrame();
   screens::ShowCredits();
   Screen s = CurrentScreen();
 
   // The layout, whatever the icons look like.
-  EXPECT_EQ(ReadText(s, 75, 70, 6, platform::White), "Editor");
-  EXPECT_EQ(ReadText(s, 75, 120, 6, platform::White), "Coding");
-  EXPECT_EQ(ReadText(s, 75, 185, 12, platform::White), "Contributors");
-  EXPECT_EQ(PixelAt(s, 180, 65), platform::DarkGrey) << "the slant of a tab";
-  EXPECT_EQ(PixelAt(s, 200, 70), platform::LightGrey) << "the tab's raised edge cut away";
+  EXPECT_EQ(ReadText(s, 75, 70, 6, pc::White), "Editor");
+  EXPECT_EQ(ReadText(s, 75, 120, 6, pc::White), "Coding");
+  EXPECT_EQ(ReadText(s, 75, 185, 12, pc::White), "Contributors");
+  EXPECT_EQ(PixelAt(s, 180, 65), pc::DarkGrey) << "the slant of a tab";
+  EXPECT_EQ(PixelAt(s, 200, 70), pc::LightGrey) << "the tab's raised edge cut away";
 
   ExpectMatchesGolden(s, "credits.png");
 }
@@ -215,7 +215,7 @@ TEST_F(Exit, CreditsPutEachNameLetterByLetterAsIcons) {
   auto colourOf = [&](char letter) { return static_cast<int>(Indices[(letter - 'A') % 14]); };
   for (char c = 'A'; c <= 'Z'; ++c)
     WriteBytes(std::string(1, c) + ".ICO", icontest::IconBytes(icontest::PlainIcon(colourOf(c))));
-  screen::DrawScreenFrame();
+  ui::DrawScreenFrame();
   screens::ShowCredits();
   Screen s = CurrentScreen();
   auto iconAt = [&](int x, int y) {
@@ -236,7 +236,7 @@ TEST_F(Exit, CreditsPutEachNameLetterByLetterAsIcons) {
   for (int x : {80, 270, 460})
     for (int y : {198, 228, 258, 288}) {
       int icon = iconAt(x, y);
-      bool text = ReadText(s, x + 35, y + 12, 1, platform::White) != " ";
+      bool text = ReadText(s, x + 35, y + 12, 1, pc::White) != " ";
       if (icon < 0) {
         EXPECT_FALSE(text) << x << "," << y;
         continue;

@@ -7,7 +7,7 @@
 #include "media/icon_fixture.h"
 #include "media/media.h"
 #include "media/player_support.h"
-#include "screen/screen.h"
+#include "ui/ui.h"
 #include "screens/screens.h"
 #include "sized_text.h"
 
@@ -28,7 +28,7 @@ int CountNot(const Screen& s, int colour, int x1, int y1, int x2, int y2) {
 int ShadowPixels(const Screen& s, int x, int y, std::string_view text, int size, int shadow, int top) {
   int shown = 0;
   for (size_t n = 0; n < text.size(); ++n) {
-    const uint8_t* glyph = platform::Font8x8[static_cast<uint8_t>(text[n])];
+    const uint8_t* glyph = pc::Font8x8[static_cast<uint8_t>(text[n])];
     for (int row = 0; row < 8; ++row)
       for (int col = 0; col < 8; ++col) {
         if ((glyph[row] & (0x80 >> col)) == 0) continue;
@@ -54,7 +54,7 @@ class Card : public ::testing::Test {
   void SetUp() override {
     StartHeadless();
     media::StopModule();
-    screen::DrawScreenFrame();
+    ui::DrawScreenFrame();
   }
   ScratchFolder Folder;
 };
@@ -65,7 +65,7 @@ TEST_F(Card, FirstLetterBecomesTheIconAndTheTextGoesOnAfterIt) {
   };
   for (const DropCap& c : {DropCap{"Hello", "H.ICO", "    ello"}, DropCap{"wonder", "W.ICO", "    onder"}}) {
     SCOPED_TRACE(std::string(c.Line));
-    screen::DrawScreenFrame();
+    ui::DrawScreenFrame();
     WriteBytes(std::string(c.IconFile), icontest::IconBytes(icontest::PlainIcon(4)));  // dark blue
     WriteBytes("card.doc", "Title line\r\n" + std::string(c.Line) + "\r\n");
     screens::LoadShortText("card.doc");
@@ -73,9 +73,9 @@ TEST_F(Card, FirstLetterBecomesTheIconAndTheTextGoesOnAfterIt) {
     screens::DrawShortText(45, 70);
     EXPECT_EQ(screens::ShortLines[1], c.Shown);
     Screen s = CurrentScreen();
-    EXPECT_EQ(CountNot(s, platform::Blue, 43, 67, 74, 98), 0) << "the icon at (43,67)";
-    EXPECT_EQ(PixelAt(s, 42, 67), platform::LightGrey);
-    EXPECT_EQ(PixelAt(s, 75, 98), platform::LightGrey);
+    EXPECT_EQ(CountNot(s, pc::Blue, 43, 67, 74, 98), 0) << "the icon at (43,67)";
+    EXPECT_EQ(PixelAt(s, 42, 67), pc::LightGrey);
+    EXPECT_EQ(PixelAt(s, 75, 98), pc::LightGrey);
     EXPECT_TRUE(ShowsShadowedText(s, 45, 70, c.Shown));
     fs::remove(std::string(c.IconFile));
   }
@@ -116,16 +116,16 @@ TEST_F(Card, LinesPastTheTwentyFifthAreDropped) {
   screens::DrawShortText(45, 70);
   Screen s = CurrentScreen();
   EXPECT_TRUE(ShowsShadowedText(s, 45, 310, "Line 25"));
-  EXPECT_EQ(CountNot(s, platform::LightGrey, 40, 319, 200, 330), 0) << "nothing under line 25";
+  EXPECT_EQ(CountNot(s, pc::LightGrey, 40, 319, 200, 330), 0) << "nothing under line 25";
 }
 
 class Intro : public Card {
  protected:
   void SetUp() override {
     Card::SetUp();
-    shell::CpuClass = -3;
-    shell::SoundDevice = 0;
-    shell::MixRate = 16000;
+    session::CpuClass = -3;
+    session::SoundDevice = 0;
+    session::MixRate = 16000;
     WriteBytes("intro30.doc", "Intro title\r\nWelcome to the issue\r\nSecond line\r\n");
     WriteBytes("W.ICO", icontest::IconBytes(icontest::PlainIcon(10)));  // green
     modtest::WriteBytes("one.mod", TinyModule());
@@ -134,31 +134,31 @@ class Intro : public Card {
 };
 
 TEST_F(Intro, TitleCardPromptMusicAndTheWipeAfterTheAnswer) {
-  platform::LoadInputScript("shot intro\nkey a\n");
+  hosts::headless::LoadScript("shot intro\nkey a\n");
   screens::RunIntro();
 
   Screen shot = LoadShot("intro.png");
   ASSERT_FALSE(shot.empty());
-  EXPECT_EQ(ReadSizedText(shot, 175, 20, 12, platform::LightBlue, 3), "Glimmerquays");
-  EXPECT_GT(ShadowPixels(shot, 173, 22, "Glimmerquays", 3, platform::Blue, platform::LightBlue), 0)
+  EXPECT_EQ(ReadSizedText(shot, 175, 20, 12, pc::LightBlue, 3), "Glimmerquays");
+  EXPECT_GT(ShadowPixels(shot, 173, 22, "Glimmerquays", 3, pc::Blue, pc::LightBlue), 0)
       << "a dark blue shadow two pixels left and down";
-  EXPECT_EQ(ReadText(shot, 178, 45, 27, platform::LightGreen), "       Issue 30, April 1994");
-  EXPECT_GT(ShadowPixels(shot, 177, 46, "       Issue 30, April 1994", 1, platform::Black, platform::LightGreen), 0);
-  EXPECT_EQ(CountNot(shot, platform::LightGreen, 43, 67, 74, 98), 0) << "W.ICO as the drop cap";
+  EXPECT_EQ(ReadText(shot, 178, 45, 27, pc::LightGreen), "       Issue 30, April 1994");
+  EXPECT_GT(ShadowPixels(shot, 177, 46, "       Issue 30, April 1994", 1, pc::Black, pc::LightGreen), 0);
+  EXPECT_EQ(CountNot(shot, pc::LightGreen, 43, 67, 74, 98), 0) << "W.ICO as the drop cap";
   EXPECT_TRUE(ShowsShadowedText(shot, 45, 70, "    elcome to the issue"));
   EXPECT_TRUE(ShowsShadowedText(shot, 45, 80, "    Second line"));
-  EXPECT_EQ(ReadText(shot, 205, 329, 25, platform::White), "Press any key to continue");
+  EXPECT_EQ(ReadText(shot, 205, 329, 25, pc::White), "Press any key to continue");
 
   // After the answer: the content area wiped, the music playing, text at size 1.
   Screen after = CurrentScreen();
-  EXPECT_EQ(CountNot(after, platform::LightGrey, 42, 60, 601, 341), 0);
-  EXPECT_EQ(platform::BiosVideoMode(), platform::EgaMode);
+  EXPECT_EQ(CountNot(after, pc::LightGrey, 42, 60, 601, 341), 0);
+  EXPECT_EQ(pc::BiosVideoMode(), pc::EgaMode);
   EXPECT_EQ(screens::CurrentModule, "one.mod");
   bool stopped = true;
   uint16_t speed = 0, position = 0, row = 0;
   media::GetSongPosition(stopped, speed, position, row);
   EXPECT_FALSE(stopped);
-  EXPECT_EQ(platform::GetTextSize(), 1);
+  EXPECT_EQ(pc::GetTextSize(), 1);
 }
 
 TEST_F(Intro, PictureStaysByProcessorClassAndKeysTypedMeanwhileAnswerTheWait) {
@@ -167,20 +167,20 @@ TEST_F(Intro, PictureStaysByProcessorClassAndKeysTypedMeanwhileAnswerTheWait) {
     uint32_t Milliseconds;
   };
   auto runOnce = [](int16_t cpuClass) {
-    shell::CpuClass = cpuClass;
+    session::CpuClass = cpuClass;
     media::StopModule();
     // Two keys in the buffer before the intro, as if typed while the picture shows; a script
     // key stands by so a lost key would not leave the wait without input.
-    platform::pc::Pc().Keys.clear();
-    platform::pc::PushKey('a', 0);
-    platform::pc::PushKey('b', 0);
-    platform::LoadInputScript("key q\n");
-    uint32_t start = platform::Milliseconds();
+    pc::Pc().Keys.clear();
+    pc::PushKey('a', 0);
+    pc::PushKey('b', 0);
+    hosts::headless::LoadScript("key q\n");
+    uint32_t start = pc::Milliseconds();
     screens::RunIntro();
-    uint32_t elapsed = platform::Milliseconds() - start;
+    uint32_t elapsed = pc::Milliseconds() - start;
     // The first key typed answered; the second and the script's are still waiting.
     std::string left;
-    for (uint16_t k : platform::pc::Pc().Keys) left += static_cast<char>(k & 0xFF);
+    for (uint16_t k : pc::Pc().Keys) left += static_cast<char>(k & 0xFF);
     EXPECT_EQ(left, "bq");
     return elapsed;
   };

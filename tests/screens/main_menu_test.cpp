@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_machine.h"
-#include "screen/screen.h"
+#include "ui/ui.h"
 #include "screens/screens.h"
 #include "viewers/viewers.h"
 
@@ -39,7 +39,7 @@ class MainMenu : public ::testing::Test {
 
   // The menu as DrawMainMenu leaves it on a fresh frame.
   Screen PlainMenu() {
-    screen::DrawScreenFrame();
+    ui::DrawScreenFrame();
     screens::DrawMainMenu();
     return CurrentScreen();
   }
@@ -47,10 +47,10 @@ class MainMenu : public ::testing::Test {
   // The menu as a pass shows it: without a mouse, the selection at A drawn pressed.
   Screen MenuAsShown() {
     Screen plain = PlainMenu();
-    if (shell::MouseEnabled) return plain;
-    screen::DrawButton(75, 100, 275, 115, " A. Glimmer Section", true);
+    if (session::MouseEnabled) return plain;
+    ui::DrawButton(75, 100, 275, 115, " A. Glimmer Section", true);
     Screen shown = CurrentScreen();
-    screen::DrawButton(75, 100, 275, 115, " A. Glimmer Section", false);
+    ui::DrawButton(75, 100, 275, 115, " A. Glimmer Section", false);
     return shown;
   }
 
@@ -59,13 +59,13 @@ class MainMenu : public ::testing::Test {
 
 // The input a test ends its script with, and the check that it reached a wait of the test's
 // own: so the menu pass took exactly the input before it, and nothing else waited after it.
-std::string_view Sentinel() { return shell::MouseEnabled ? "wait 1\nclick 1 2\n" : "wait 1\nkey Q\n"; }
+std::string_view Sentinel() { return session::MouseEnabled ? "wait 1\nclick 1 2\n" : "wait 1\nkey Q\n"; }
 
 void ExpectSentinel() {
   int16_t x = 0, y = 0;
   uint8_t key = 0;
-  screen::WaitForInput(0, false, x, y, key);
-  if (shell::MouseEnabled) {
+  ui::WaitForInput(0, false, x, y, key);
+  if (session::MouseEnabled) {
     EXPECT_EQ(x, 1) << "the menu pass did not end where it should";
   } else {
     EXPECT_EQ(key, 'Q') << "the menu pass did not end where it should";
@@ -87,12 +87,12 @@ TEST_F(MainMenu, BuildTablesStartsWithTuneOneAndNoBonusFileKept) {
 
 // The golden picture is reviewed by eye whenever it changes (GLIMMER_UPDATE_GOLDEN=1 rewrites it).
 TEST_F(MainMenu, DrawsTheMenuScreenExactly) {
-  shell::MouseEnabled = true;
+  session::MouseEnabled = true;
   ExpectMatchesGolden(PlainMenu(), "main_menu.png");
   // Without a mouse: the keyboard's help lines and the selection at A, pressed.
-  shell::MouseEnabled = false;
-  screen::DrawScreenFrame();
-  platform::LoadInputScript("shot keyboard\nkey Q\n");
+  session::MouseEnabled = false;
+  ui::DrawScreenFrame();
+  hosts::headless::LoadScript("shot keyboard\nkey Q\n");
   screens::RunMainMenu();
   ExpectMatchesGolden(LoadShot("keyboard.png"), "main_menu_keyboard.png");
 }
@@ -106,7 +106,7 @@ TEST_F(MainMenu, HelpLinesFollowTheMouseSetting) {
                                      "Quit the program or a menu with the right."},
                             HelpCase{false, "Select an item using the up and down cursor",
                                      " keys, press Return to select, Esc to quit"}}) {
-    shell::MouseEnabled = c.Mouse;
+    session::MouseEnabled = c.Mouse;
     Screen s = PlainMenu();
     // White text at x 154 over a black shadow one pixel right and down.
     EXPECT_TRUE(ShowsShadowedText(s, 155, 300, c.First, -1, -1)) << c.First;
@@ -158,12 +158,12 @@ TEST_F(MainMenu, ChoosesWithTheStrictHitTestLettersAndButtons) {
   };
   for (const ChoiceCase& c : cases) {
     SCOPED_TRACE(std::string(c.Name));
-    shell::MouseEnabled = c.Mouse;
+    session::MouseEnabled = c.Mouse;
     Screen before = MenuAsShown();
     std::string script = std::string(c.Input) + "\nwait 1\n";
     if (c.What == Opens::PagerOf) script += "shot opened\n" + std::string(c.Mouse ? "rclick" : "key 27") + "\n";
     if (c.What == Opens::Exit) script += "shot question\nkey n\n";
-    platform::LoadInputScript(script + std::string(Sentinel()));
+    hosts::headless::LoadScript(script + std::string(Sentinel()));
     screens::RunMainMenu();
     Screen after = CurrentScreen();
 
@@ -174,15 +174,15 @@ TEST_F(MainMenu, ChoosesWithTheStrictHitTestLettersAndButtons) {
         break;
       case Opens::PagerOf: {
         Screen opened = LoadShot("opened.png");
-        EXPECT_EQ(ReadText(opened, 50, 74, TitleOf(c.Letter).size(), platform::White), TitleOf(c.Letter));
+        EXPECT_EQ(ReadText(opened, 50, 74, TitleOf(c.Letter).size(), pc::White), TitleOf(c.Letter));
         for (int y = 60; y <= 341; y += 7)  // the pager returns with the content area wiped
-          for (int x = 42; x <= 601; x += 7) ASSERT_EQ(PixelAt(after, x, y), platform::LightGrey);
+          for (int x = 42; x <= 601; x += 7) ASSERT_EQ(PixelAt(after, x, y), pc::LightGrey);
         break;
       }
     }
     if (c.What == Opens::Exit) {
       Screen question = LoadShot("question.png");
-      EXPECT_EQ(ReadText(question, 227, 148, 26, platform::White), "Do you want to quit (y/n)?");
+      EXPECT_EQ(ReadText(question, 227, 148, 26, pc::White), "Do you want to quit (y/n)?");
     }
     ExpectSentinel();
     fs::remove("opened.png");
@@ -196,7 +196,7 @@ int PressedSection(const Screen& s) {
   for (int i = 0; i < 16; ++i) {
     const int x = i < 8 ? 75 : 350, y = 100 + 20 * (i % 8);
     const std::string label = std::string(" ") + static_cast<char>('A' + i) + ". ";
-    if (ReadText(s, x + 5, y + 4, label.size(), platform::DarkGrey) == label) pressed = pressed < 0 ? i : 99;
+    if (ReadText(s, x + 5, y + 4, label.size(), pc::DarkGrey) == label) pressed = pressed < 0 ? i : 99;
   }
   return pressed == 99 ? -1 : pressed;
 }
@@ -237,7 +237,7 @@ TEST_F(MainMenu, WithoutAMouseCursorKeysMoveThePressedSelectionAndReturnOpensIt)
       script += std::string(rest.substr(0, end)) + "\nwait 1\n";
       rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
-    platform::LoadInputScript(script + "shot selected\nkey 13\n");
+    hosts::headless::LoadScript(script + "shot selected\nkey 13\n");
     EXPECT_EXIT(
         {
           for (;;) screens::RunMainMenu();  // "key Z" chooses nothing: a second pass
@@ -251,10 +251,10 @@ TEST_F(MainMenu, WithoutAMouseCursorKeysMoveThePressedSelectionAndReturnOpensIt)
 // A letter opens its section at once wherever the selection is; the next pass starts at A.
 TEST_F(MainMenu, ALetterOpensItsSectionAtOnceAndTheSelectionStartsAgainAtA) {
   PlainMenu();
-  platform::LoadInputScript("ext 80\nwait 1\nkey k\nwait 1\nshot opened\nkey 27\nwait 1\nshot menu\nkey Q\n" +
+  hosts::headless::LoadScript("ext 80\nwait 1\nkey k\nwait 1\nshot opened\nkey 27\nwait 1\nshot menu\nkey Q\n" +
                             std::string(Sentinel()));
   screens::RunMainMenu();
-  EXPECT_EQ(ReadText(LoadShot("opened.png"), 50, 74, TitleOf('K').size(), platform::White), TitleOf('K'));
+  EXPECT_EQ(ReadText(LoadShot("opened.png"), 50, 74, TitleOf('K').size(), pc::White), TitleOf('K'));
   screens::RunMainMenu();
   EXPECT_EQ(PressedSection(LoadShot("menu.png")), 0);
   ExpectSentinel();
@@ -282,10 +282,10 @@ TEST_F(MainMenu, EverySectionOpensItsOwnDocument) {
     for (const MenuDocument& d : MenuDocuments)
       if (d.Letter == c.Letter) doc = &d;
     ASSERT_NE(doc, nullptr);
-    shell::MouseEnabled = c.Input.rfind("click", 0) == 0;
+    session::MouseEnabled = c.Input.rfind("click", 0) == 0;
     PlainMenu();
     fs::remove(std::string(doc->FileName));
-    platform::LoadInputScript(std::string(c.Input) + "\n");
+    hosts::headless::LoadScript(std::string(c.Input) + "\n");
     EXPECT_EXIT(
         {
           for (int pass = 0; pass < c.Passes; ++pass) screens::RunMainMenu();

@@ -26,7 +26,7 @@ inline std::string ReadSizedText(const Screen& screen, int x, int y, size_t coun
     char found = '?';
     for (int c = 32; c < 256 && found == '?' && whole; ++c) {
       bool same = true;
-      for (int row = 0; row < 8; ++row) same = same && platform::Font8x8[c][row] == cell[row];
+      for (int row = 0; row < 8; ++row) same = same && pc::Font8x8[c][row] == cell[row];
       if (same) found = static_cast<char>(c);
     }
     text += found;

@@ -7,7 +7,7 @@
 #include "../headless_machine.h"
 #include "media/media.h"
 #include "media/player_support.h"
-#include "screen/screen.h"
+#include "ui/ui.h"
 #include "screens/screens.h"
 #include "sized_text.h"
 
@@ -39,18 +39,18 @@ class SoundConfig : public ::testing::Test {
     media::StopModule();
     screens::BuildTables();
     for (const char* name : {"one.mod", "two.mod", "three.mod", "four.mod"}) modtest::WriteBytes(name, ToneModule());
-    shell::SoundDevice = 7;
-    shell::MixRate = 14000;
-    shell::MouseEnabled = true;
+    session::SoundDevice = 7;
+    session::MixRate = 14000;
+    session::MouseEnabled = true;
     media::DetectSoundDevices();
     media::SetChannelVolumes(255, 255, 255, 255);
     screens::CurrentModule = "one.mod";
     uint16_t result = 99;
     media::PlayModule(result, 7, 14000, 0, 4, "one.mod");
     ASSERT_EQ(result, 0);
-    screen::DrawScreenFrame();
+    ui::DrawScreenFrame();
     screens::DrawMainMenu();
-    screen::DrawLevelMeters();
+    ui::DrawLevelMeters();
   }
   void TearDown() override { media::StopModule(); }
 
@@ -58,41 +58,41 @@ class SoundConfig : public ::testing::Test {
   // further than the script (a poll after the last line would otherwise end the run). The
   // script starts after the opening's flush of the keyboard.
   static void Run(const std::string& script) {
-    platform::LoadInputScript("wait 1\n" + script + "wait 1\nkey S\n");
+    hosts::headless::LoadScript("wait 1\n" + script + "wait 1\nkey S\n");
     screens::ShowSoundConfiguration();
-    EXPECT_EQ(platform::ReadKey(), 'S') << "the screen read past its input";
+    EXPECT_EQ(pc::ReadKey(), 'S') << "the screen read past its input";
   }
 
   // A tune button's caption: white when raised, dark grey when pressed.
   static int CaptionColour(const Screen& s, int key) {
     int y = 150 + 20 * (key - 1) - 3 + 4;
-    if (ReadText(s, 175, y, 1, platform::White)[0] == static_cast<char>('0' + key)) return platform::White;
-    if (ReadText(s, 175, y, 1, platform::DarkGrey)[0] == static_cast<char>('0' + key)) return platform::DarkGrey;
+    if (ReadText(s, 175, y, 1, pc::White)[0] == static_cast<char>('0' + key)) return pc::White;
+    if (ReadText(s, 175, y, 1, pc::DarkGrey)[0] == static_cast<char>('0' + key)) return pc::DarkGrey;
     return -1;
   }
   ScratchFolder Folder;
 };
 
 TEST_F(SoundConfig, BoxOverTheMenuAndTheMenuBackAfter) {
-  screen::ClearLevelMeters();   // the screen stills the edge meters; everything else comes back
+  ui::ClearLevelMeters();   // the screen stills the edge meters; everything else comes back
   Screen before = CurrentScreen();
   Run("shot open\nrclick\n");
   EXPECT_EQ(CurrentScreen(), before);
 
   Screen s = LoadShot("open.png");
   ASSERT_FALSE(s.empty());
-  EXPECT_EQ(ReadText(s, 115, 112, 19, platform::White), "Sound Configuration");
-  EXPECT_EQ(ReadText(s, 175, 151, 11, platform::DarkGrey), "1. Emulator") << "the tune playing, pressed";
-  EXPECT_EQ(ReadText(s, 175, 171, 10, platform::White), "2. No name");
-  EXPECT_EQ(ReadText(s, 175, 191, 7, platform::White), "3. Epic");
-  EXPECT_EQ(ReadText(s, 175, 211, 15, platform::White), "4. Nice in 1990");
-  EXPECT_EQ(ReadSizedText(s, 360, 170, 5, platform::LightGreen, 2), " 0/42");
+  EXPECT_EQ(ReadText(s, 115, 112, 19, pc::White), "Sound Configuration");
+  EXPECT_EQ(ReadText(s, 175, 151, 11, pc::DarkGrey), "1. Emulator") << "the tune playing, pressed";
+  EXPECT_EQ(ReadText(s, 175, 171, 10, pc::White), "2. No name");
+  EXPECT_EQ(ReadText(s, 175, 191, 7, pc::White), "3. Epic");
+  EXPECT_EQ(ReadText(s, 175, 211, 15, pc::White), "4. Nice in 1990");
+  EXPECT_EQ(ReadSizedText(s, 360, 170, 5, pc::LightGreen, 2), " 0/42");
 }
 
 TEST_F(SoundConfig, AClickOnThePlayingTuneNeitherFadesNorRestartsIt) {
-  uint32_t start = platform::Milliseconds();
+  uint32_t start = pc::Milliseconds();
   Run("click 200 152\nwait 1\nrclick\n");
-  EXPECT_LT(platform::Milliseconds() - start, 500u) << "no fade";
+  EXPECT_LT(pc::Milliseconds() - start, 500u) << "no fade";
   EXPECT_EQ(screens::CurrentModule, "one.mod");
   EXPECT_EQ(screens::CurrentTune, '1');
 }
@@ -125,22 +125,22 @@ TEST_F(SoundConfig, AfterEveryChoiceExactlyThePlayingTunesButtonIsPressed) {
     Screen s = LoadShot("after.png");
     ASSERT_FALSE(s.empty());
     for (int key = 1; key <= 4; ++key)
-      EXPECT_EQ(CaptionColour(s, key), key == c.Playing ? platform::DarkGrey : platform::White) << "tune " << key;
+      EXPECT_EQ(CaptionColour(s, key), key == c.Playing ? pc::DarkGrey : pc::White) << "tune " << key;
   }
 }
 
 TEST_F(SoundConfig, KeyThreeFadesAndStartsThreeFromItsBeginning) {
   // Let the first tune run a little, so its position and levels are not those of a fresh start.
-  platform::Delay(3000);
-  uint32_t start = platform::Milliseconds();
+  pc::Delay(3000);
+  uint32_t start = pc::Milliseconds();
   Run("key 3\nwait 1\nshot after\nrclick\n");
-  EXPECT_GE(platform::Milliseconds() - start, 2550u) << "255 steps of 10 ms";
+  EXPECT_GE(pc::Milliseconds() - start, 2550u) << "255 steps of 10 ms";
   EXPECT_EQ(screens::CurrentModule, "three.mod");
   EXPECT_EQ(screens::CurrentTune, '3');
 
   Screen s = LoadShot("after.png");
   ASSERT_FALSE(s.empty());
-  EXPECT_EQ(ReadSizedText(s, 360, 170, 5, platform::LightGreen, 2), " 0/17");
+  EXPECT_EQ(ReadSizedText(s, 360, 170, 5, pc::LightGreen, 2), " 0/17");
 
   // The new tune plays at full volume, not at the end of the fade.
   std::vector<int16_t> frames(2 * 2000);
@@ -152,9 +152,9 @@ TEST_F(SoundConfig, EscLeavesOnlyWhenNoMouseIsInUse) {
   Run("key 27\nwait 1\nshot still\nrclick\n");
   Screen s = LoadShot("still.png");
   ASSERT_FALSE(s.empty()) << "Esc left the screen although the mouse is in use";
-  EXPECT_EQ(ReadText(s, 115, 112, 19, platform::White), "Sound Configuration");
+  EXPECT_EQ(ReadText(s, 115, 112, 19, pc::White), "Sound Configuration");
 
-  shell::MouseEnabled = false;
+  session::MouseEnabled = false;
   Run("key 27\n");
 }
 
@@ -174,8 +174,8 @@ TEST_F(SoundConfig, BarsAtLevelsZeroToSixtyFour) {
       int16_t frame[2];
       media::RenderMusic(frame, 1);   // the first tick sets the levels from the Cxx
     }
-    platform::SetFillColour(platform::Blue);
-    platform::FillBar(100, 130, 160, 280);
+    pc::SetFillColour(pc::Blue);
+    pc::FillBar(100, 130, 160, 280);
     screens::DrawSoundConfigMeters();
     Screen s = CurrentScreen();
     for (int i = 0; i < 4; ++i) {
@@ -183,11 +183,11 @@ TEST_F(SoundConfig, BarsAtLevelsZeroToSixtyFour) {
       SCOPED_TRACE("bar at " + std::to_string(b.X) + ", level " + std::to_string(b.Level));
       int wrong = 0;
       for (int y = 130; y <= 280; ++y) {
-        int expected = platform::Blue;   // rows between the lines and outside the bar stay
+        int expected = pc::Blue;   // rows between the lines and outside the bar stay
         if (y >= 140 && y <= 270 && (270 - y) % 2 == 0)
-          expected = (270 - y) / 2 <= b.Level ? platform::LightGreen : platform::LightGrey;
+          expected = (270 - y) / 2 <= b.Level ? pc::LightGreen : pc::LightGrey;
         for (int x = b.X; x <= b.X + 5; ++x) wrong += PixelAt(s, x, y) != expected;
-        wrong += PixelAt(s, b.X + 6, y) != platform::Blue;
+        wrong += PixelAt(s, b.X + 6, y) != pc::Blue;
       }
       EXPECT_EQ(wrong, 0);
     }

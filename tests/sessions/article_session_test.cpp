@@ -66,8 +66,8 @@ TEST_F(Session, ArticleFromTheMenuPagedToItsEndAndBackToAFreshMenu) {
     SCOPED_TRACE("page " + std::to_string(page));
     Screen shot = LoadShot("page" + std::to_string(page) + ".png");
     ASSERT_FALSE(shot.empty());
-    EXPECT_EQ(ReadText(shot, 50, 74, title.size(), platform::White), title);
-    EXPECT_EQ(ReadText(shot, 535, 75, 5, platform::White), Indicator(static_cast<int>(page), pageTotal));
+    EXPECT_EQ(ReadText(shot, 50, 74, title.size(), pc::White), title);
+    EXPECT_EQ(ReadText(shot, 535, 75, 5, pc::White), Indicator(static_cast<int>(page), pageTotal));
     const int first = firstLines[page - 1];
     if (first <= lineCount && !viewers::PageLines[static_cast<size_t>(first)].Empty()) {
       EXPECT_TRUE(ShowsShadowedText(shot, 45, 90, viewers::PageLines[static_cast<size_t>(first)].View()));
@@ -77,7 +77,7 @@ TEST_F(Session, ArticleFromTheMenuPagedToItsEndAndBackToAFreshMenu) {
       << "the menu is drawn afresh after the article";
 
   // Out through the exit: the question, then the next issue on the text screen, content gone.
-  EXPECT_EQ(ReadText(LoadShot("question.png"), 227, 148, 26, platform::White), "Do you want to quit (y/n)?");
+  EXPECT_EQ(ReadText(LoadShot("question.png"), 227, 148, 26, pc::White), "Do you want to quit (y/n)?");
   EXPECT_NE(run.Out.find("See you then"), std::string::npos);
   for (const auto& entry : fs::directory_iterator(Folder.Path)) {
     std::string name = entry.path().filename().string();

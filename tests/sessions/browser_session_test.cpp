@@ -80,8 +80,8 @@ TEST_F(BrowserSession, SectionsAToIOpenAndReturnToTheMenu) {
     Screen list = LoadShot(std::string(s.Shot) + ".png");
     ASSERT_FALSE(list.empty());
     const int h = static_cast<int>(heading.size()) / 2;
-    EXPECT_EQ(ReadSizedText(list, 322 - 18 * h, 68, heading.size(), platform::LightGreen, 2), heading);
-    EXPECT_EQ(ReadText(list, 75, 179, first.size(), platform::White), first);
+    EXPECT_EQ(ReadSizedText(list, 322 - 18 * h, 68, heading.size(), pc::LightGreen, 2), heading);
+    EXPECT_EQ(ReadText(list, 75, 179, first.size(), pc::White), first);
     EXPECT_EQ(ContentAreaDifferences(LoadShot(std::string("menu_") + s.Letter + ".png"), golden), 0u)
         << "the menu is not drawn afresh";
   }
@@ -90,14 +90,14 @@ TEST_F(BrowserSession, SectionsAToIOpenAndReturnToTheMenu) {
   const std::string cheats = ReadBytes(ContentDir / "cheats30.doc");
   const std::string cheat = FirstName(cheats, "\x01");
   Screen cheatList = LoadShot("a_list.png"), box = LoadShot("a_cheat.png");
-  EXPECT_EQ(ReadText(cheatList, 50, 139, cheat.size(), platform::White), cheat);
-  EXPECT_EQ(ReadText(box, 50, 38, cheat.size(), platform::White), cheat) << "the cheat's box";
+  EXPECT_EQ(ReadText(cheatList, 50, 139, cheat.size(), pc::White), cheat);
+  EXPECT_EQ(ReadText(box, 50, 38, cheat.size(), pc::White), cheat) << "the cheat's box";
   EXPECT_EQ(ContentAreaDifferences(LoadShot("a_closed.png"), cheatList), 0u) << "the box did not put the list back";
   EXPECT_EQ(ContentAreaDifferences(LoadShot("menu_a.png"), golden), 0u);
 
   // B: entry 1 as text under its name, then the list again.
   const std::string entry = FirstName(ReadBytes(ContentDir / "ahint30.doc"), "{\x01");
-  EXPECT_EQ(ReadText(LoadShot("b_entry.png"), 50, 74, entry.size(), platform::White), entry);
+  EXPECT_EQ(ReadText(LoadShot("b_entry.png"), 50, 74, entry.size(), pc::White), entry);
   EXPECT_EQ(ContentAreaDifferences(LoadShot("b_back.png"), LoadShot("b_list.png")), 0u) << "the list is drawn afresh";
 
   // G: the two pictures of the second group in the picture mode, then the list.
@@ -106,7 +106,7 @@ TEST_F(BrowserSession, SectionsAToIOpenAndReturnToTheMenu) {
   Screen back = LoadShot("g_back.png");
   ASSERT_FALSE(back.empty()) << "not back in the 16-colour mode";
   const std::string shotsFirst = FirstName(ReadBytes(ContentDir / "pcxshots.doc"), "{\x01");
-  EXPECT_EQ(ReadText(back, 75, 179, shotsFirst.size(), platform::White), shotsFirst);
+  EXPECT_EQ(ReadText(back, 75, 179, shotsFirst.size(), pc::White), shotsFirst);
 }
 
 // An arrow key brings two key codes; the picture it answers takes both, so nothing is left
@@ -128,7 +128,7 @@ TEST_F(BrowserSession, AnArrowOnAScreenShotLeavesNoKeyForALaterBox) {
   const Screen cheats = LoadShot("cheats.png");
   for (const char* shot : {"box_open.png", "box_later.png"}) {
     SCOPED_TRACE(shot);
-    EXPECT_EQ(ReadText(LoadShot(shot), 50, 38, cheat.size(), platform::White), cheat) << "the box is not open";
+    EXPECT_EQ(ReadText(LoadShot(shot), 50, 38, cheat.size(), pc::White), cheat) << "the box is not open";
   }
   EXPECT_EQ(ContentAreaDifferences(LoadShot("box_closed.png"), cheats), 0u) << "the key did not close the box";
 }

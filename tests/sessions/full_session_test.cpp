@@ -46,33 +46,33 @@ TEST_P(FullSession, FromTheFirstStartToTheConfirmedExit) {
   // The intro: the title, the card with its drop cap, the prompt for the mouse.
   Screen card = LoadShot("card.png");
   ASSERT_FALSE(card.empty());
-  EXPECT_EQ(ReadSizedText(card, 175, 20, 12, platform::LightBlue, 3), "Glimmerquays");
-  EXPECT_EQ(ReadText(card, 178, 45, 27, platform::LightGreen), "       Issue 30, April 1994");
-  EXPECT_NE(PixelAt(card, 43, 67), platform::LightGrey) << "a drop cap icon at (43,67)";
-  EXPECT_EQ(ReadText(card, 205, 329, 25, platform::White), " Left button to continue ");
+  EXPECT_EQ(ReadSizedText(card, 175, 20, 12, pc::LightBlue, 3), "Glimmerquays");
+  EXPECT_EQ(ReadText(card, 178, 45, 27, pc::LightGreen), "       Issue 30, April 1994");
+  EXPECT_NE(PixelAt(card, 43, 67), pc::LightGrey) << "a drop cap icon at (43,67)";
+  EXPECT_EQ(ReadText(card, 205, 329, 25, pc::White), " Left button to continue ");
 
   // The menu as the golden picture has it, and exactly so again after the exit was declined.
   const Screen golden = LoadShot(fs::path(GLIMMER_TEST_DIR) / ".." / "screens" / "golden" / "main_menu.png");
   Screen menu = LoadShot("menu.png");
   EXPECT_EQ(RegionDifferences(menu, golden, 42, 60, 601, 341), 0u);
-  EXPECT_EQ(ReadText(LoadShot("question.png"), 227, 148, 26, platform::White), "Do you want to quit (y/n)?");
+  EXPECT_EQ(ReadText(LoadShot("question.png"), 227, 148, 26, pc::White), "Do you want to quit (y/n)?");
   EXPECT_EQ(RegionDifferences(LoadShot("menu_again.png"), menu, 30, 0, 605, 349), 0u)
       << "no leaves the menu exactly as it was";
 
   // The sound configuration: the first tune pressed, then tune 3 from its first position.
   Screen sound = LoadShot("sound.png");
-  EXPECT_EQ(ReadText(sound, 115, 112, 19, platform::White), "Sound Configuration");
-  EXPECT_EQ(ReadText(sound, 175, 151, 11, platform::DarkGrey), "1. Emulator");
-  EXPECT_EQ(ReadSizedText(sound, 360 + 48, 170, 2, platform::LightGreen, 2), "42");
+  EXPECT_EQ(ReadText(sound, 115, 112, 19, pc::White), "Sound Configuration");
+  EXPECT_EQ(ReadText(sound, 175, 151, 11, pc::DarkGrey), "1. Emulator");
+  EXPECT_EQ(ReadSizedText(sound, 360 + 48, 170, 2, pc::LightGreen, 2), "42");
   Screen three = LoadShot("sound_three.png");
-  EXPECT_EQ(ReadSizedText(three, 360, 170, 5, platform::LightGreen, 2), " 0/17");
-  EXPECT_EQ(ReadText(three, 175, 191, 7, platform::DarkGrey), "3. Epic");
-  EXPECT_EQ(ReadText(three, 175, 151, 11, platform::White), "1. Emulator");
+  EXPECT_EQ(ReadSizedText(three, 360, 170, 5, pc::LightGreen, 2), " 0/17");
+  EXPECT_EQ(ReadText(three, 175, 191, 7, pc::DarkGrey), "3. Epic");
+  EXPECT_EQ(ReadText(three, 175, 151, 11, pc::White), "1. Emulator");
 
   // The editor's notes: a card with its drop cap, and the continue prompt.
   Screen notes = LoadShot("notes.png");
-  EXPECT_NE(PixelAt(notes, 43, 67), platform::LightGrey);
-  EXPECT_EQ(ReadText(notes, 205, 329, 25, platform::White), " Left button to continue ");
+  EXPECT_NE(PixelAt(notes, 43, 67), pc::LightGrey);
+  EXPECT_EQ(ReadText(notes, 205, 329, 25, pc::White), " Left button to continue ");
 
   // The credits, unless the first word was "skip": the content area as the golden one.
   Screen credits = LoadShot("credits.png");

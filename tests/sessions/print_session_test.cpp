@@ -92,8 +92,8 @@ TEST_F(PrintSession, AnOpenedTrainerEntryKeepsItsFileAloneAfterTheExit) {
   EXPECT_EQ(bonusLeft, std::vector<std::string>{"doombatt.zip"});
   // The box as the session showed it: the description's first line and the file line.
   const Screen box = LoadShot(Folder.Path / "trainer_box.png");
-  EXPECT_EQ(ReadText(box, 50, 38, 22, platform::White), "Doom Deathmatch Levels");
-  EXPECT_EQ(ReadText(box, 55, 58 + 12 * 8, 21, platform::White), "Filename:doombatt.zip");
+  EXPECT_EQ(ReadText(box, 50, 38, 22, pc::White), "Doom Deathmatch Levels");
+  EXPECT_EQ(ReadText(box, 55, 58 + 12 * 8, 21, pc::White), "Filename:doombatt.zip");
 }
 
 }  // namespace

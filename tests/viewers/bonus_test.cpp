@@ -6,7 +6,7 @@
 #include "../headless_machine.h"
 #include "message_box_reading.h"
 #include "screens/screens.h"
-#include "shell/shell.h"
+#include "session/session.h"
 #include "viewers/viewers.h"
 
 namespace {
@@ -18,7 +18,7 @@ const fs::path ContentDir = GLIMMER_CONTENT_DIR;
 class BonusEntry : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartHeadless(platform::MouseKind::None);
+    StartHeadless(pc::MouseKind::None);
     screens::BuildTables();
   }
   void TearDown() override { viewers::CloseDocFile(); }
@@ -36,11 +36,11 @@ class BonusEntry : public ::testing::Test {
   void Open(int entry, int boxes = 1) {
     std::string script;
     for (int k = 1; k <= boxes; ++k) script += "shot box" + std::to_string(k) + "\nwait 1\nkey 13\n";
-    platform::LoadInputScript(script);
+    hosts::headless::LoadScript(script);
     viewers::ShowBonusEntry(entry);
   }
 
-  std::string BoxDiffers(int box, int lineCount, const std::string& title, const screen::BoxLines& lines) {
+  std::string BoxDiffers(int box, int lineCount, const std::string& title, const ui::BoxLines& lines) {
     return boxreading::BoxDiffers(LoadShot("box" + std::to_string(box) + ".png"), 50, 50, lineCount, title,
                                   lines);
   }
@@ -78,7 +78,7 @@ TEST_F(BonusEntry, TrainerEntryOneShowsItsDescriptionAndFileAndOnlyThatFileSurvi
 
   OpenTrainers("trainers.doc", {title});
   Open(1);
-  screen::BoxLines lines;
+  ui::BoxLines lines;
   for (size_t k = 0; k < description.size(); ++k) lines[k] = description[k];
   lines[8] = "Filename:doombatt.zip";
   EXPECT_EQ(BoxDiffers(1, 9, title, lines), "");
@@ -90,7 +90,7 @@ TEST_F(BonusEntry, TrainerEntryOneShowsItsDescriptionAndFileAndOnlyThatFileSurvi
     ASSERT_TRUE(fs::exists(ContentDir / file.FileName.Str())) << file.FileName.Str();
     fs::copy_file(ContentDir / file.FileName.Str(), file.FileName.Str());
   }
-  shell::CleanupContentFiles();
+  session::CleanupContentFiles();
   for (const auto& file : screens::BonusFiles)
     EXPECT_EQ(fs::exists(file.FileName.Str()), file.FileName == "doombatt.zip") << file.FileName.Str();
 }
@@ -107,13 +107,13 @@ TEST_F(BonusEntry, TheBoxHasNineLinesOrTenAfterTenLineEnds) {
   OpenTrainers("t.doc", {"Short", "Long", "Third"});
 
   Open(1);
-  screen::BoxLines shortLines = {"Short description, line 1", "Short description, line 2",
+  ui::BoxLines shortLines = {"Short description, line 1", "Short description, line 2",
                                  "Short description, line 3"};
   shortLines[8] = "Filename:doombatt.zip";
   EXPECT_EQ(BoxDiffers(1, 9, "Short", shortLines), "");
 
   Open(2);
-  screen::BoxLines longLines;
+  ui::BoxLines longLines;
   for (int k = 1; k <= 8; ++k) longLines[static_cast<size_t>(k - 1)] = "Long description, line " + std::to_string(k);
   longLines[8] = "Filename:doomlev3.zip";
   EXPECT_EQ(BoxDiffers(1, 10, "Long", longLines), "");
@@ -124,10 +124,10 @@ TEST_F(BonusEntry, TheBoxHasNineLinesOrTenAfterTenLineEnds) {
 TEST_F(BonusEntry, PrintingAnEntryPrintsItsNameAndDescriptionAndKeepsNothing) {
   WriteBytes("t.doc", "[Trainers\r\n\x01One\r\nFirst line\r\nSecond line\r\n\x01Two\r\nnot this\r\n");
   OpenTrainers("t.doc", {"One", "Two"});
-  shell::PrintToPrinter = true;
-  platform::OpenPrinter();
+  session::PrintToPrinter = true;
+  pc::OpenPrinter();
   Open(1, 2);  // the notice and the completed box
-  shell::PrintToPrinter = false;
+  session::PrintToPrinter = false;
   EXPECT_EQ(ReadBytes(Folder.Path / "LPT1.PRN"), "One\r\nFirst line\r\nSecond line\r\n");
   EXPECT_EQ(boxreading::BoxDiffers(LoadShot("box2.png"), 100, 100, 1, "Print Message",
                                    {"Printing has been completed"}),
@@ -146,7 +146,7 @@ TEST_F(BonusEntry, AnEntryPastTheNinthNamesNoFileAndKeepsNothing) {
   WriteBytes("t.doc", doc);
   OpenTrainers("t.doc", names);
   Open(10);
-  screen::BoxLines lines = {"The description of entry 10"};
+  ui::BoxLines lines = {"The description of entry 10"};
   lines[8] = "Filename:";
   EXPECT_EQ(BoxDiffers(1, 9, "Entry 10", lines), "");
   EXPECT_EQ(KeptCount(), 0);
@@ -163,7 +163,7 @@ TEST_F(BonusEntry, ABracedEntryShowsNothingAndALongNameOpensByItsCutName) {
   EXPECT_FALSE(fs::exists("box1.png")) << "a box was shown";
   EXPECT_EQ(KeptCount(), 0);
   Open(2);
-  screen::BoxLines lines = {wide};
+  ui::BoxLines lines = {wide};
   lines[8] = "Filename:doomlev3.zip";
   EXPECT_EQ(BoxDiffers(1, 9, longName.substr(0, 40), lines), "");
   EXPECT_TRUE(screens::BonusFiles[1].Kept);
@@ -177,7 +177,7 @@ TEST_F(BonusEntry, ALaterEntryOfTheSameNameOpensASecondBoxWithItsOwnText) {
              "\x01Twin\r\nThe first twin's description\r\n\x01Other\r\nx\r\n\x01Twin\r\nThe second twin's text\r\n");
   OpenTrainers("t.doc", {"Twin", "Other", "Twin"});
   Open(1, 2);
-  screen::BoxLines first = {"The first twin's description"}, second = {"The second twin's text"};
+  ui::BoxLines first = {"The first twin's description"}, second = {"The second twin's text"};
   first[8] = second[8] = "Filename:doombatt.zip";
   EXPECT_EQ(BoxDiffers(1, 9, "Twin", first), "");
   EXPECT_EQ(BoxDiffers(2, 9, "Twin", second), "");

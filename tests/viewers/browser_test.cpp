@@ -7,22 +7,22 @@
 
 #include "../headless_machine.h"
 #include "media/media.h"
-#include "screen/screen.h"
-#include "shell/shell.h"
+#include "ui/ui.h"
+#include "session/session.h"
 #include "viewers/viewers.h"
 
 namespace {
 
 using namespace testmachine;
-using platform::DarkGrey;
-using platform::LightGrey;
-using platform::White;
+using pc::DarkGrey;
+using pc::LightGrey;
+using pc::White;
 
 class Browser : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadless();
-    screen::DrawScreenFrame();
+    ui::DrawScreenFrame();
   }
   ScratchFolder Folder;
 };
@@ -46,12 +46,12 @@ std::string Sectioned(int headers, int entries) {
 // With the mouse in use that is a click, as keys do not end a wait then.
 void Browse(const std::string& doc, const std::string& script, int mode = 1) {
   WriteBytes("test.doc", doc);
-  platform::LoadInputScript(script + (shell::MouseEnabled ? "click 1 1\n" : "key Q\n"));
+  hosts::headless::LoadScript(script + (session::MouseEnabled ? "click 1 1\n" : "key Q\n"));
   viewers::BrowseEntries("test.doc", mode);
   int16_t x = 0, y = 0;
   uint8_t key = 0;
-  screen::WaitForInput(0, false, x, y, key);
-  if (shell::MouseEnabled) {
+  ui::WaitForInput(0, false, x, y, key);
+  if (session::MouseEnabled) {
     EXPECT_EQ(x, 1) << "the browser did not end where the script says";
   } else {
     EXPECT_EQ(key, 'Q') << "the browser did not end where the script says";
@@ -118,12 +118,12 @@ TEST_F(Browser, DrawsTwoColumnsOfEightButtonsAndShowsTheSelection) {
     int x = e <= 8 ? 70 : 340, y = 175 + 20 * ((e - 1) % 8);
     EXPECT_EQ(viewers::EntryX[static_cast<size_t>(e)], x);
     EXPECT_EQ(viewers::EntryY[static_cast<size_t>(e)], y);
-    EXPECT_EQ(PixelAt(s, x - 1, y - 1), platform::Black) << "outline";
+    EXPECT_EQ(PixelAt(s, x - 1, y - 1), pc::Black) << "outline";
     EXPECT_EQ(PixelAt(s, x + 230, y + 15), e == 1 ? White : DarkGrey);
     EXPECT_EQ(ReadText(s, x + 5, y + 4, EntryName(e).size(), e == 1 ? DarkGrey : White), EntryName(e));
   }
   // No 17th button: it would start at x 610.
-  EXPECT_NE(PixelAt(s, 609, 174), platform::Black);
+  EXPECT_NE(PixelAt(s, 609, 174), pc::Black);
   // Headers 2 to 9: black, then white one pixel left and one down. The buttons of the first
   // row cover the foot of header 9 from x 69 on.
   for (int k = 2; k <= 9; ++k) {
@@ -136,7 +136,7 @@ TEST_F(Browser, DrawsTwoColumnsOfEightButtonsAndShowsTheSelection) {
 
 // The golden picture is reviewed by eye when it changes (GLIMMER_UPDATE_GOLDEN=1 rewrites it).
 TEST_F(Browser, DrawsTheListScreenExactly) {
-  shell::MouseEnabled = true;
+  session::MouseEnabled = true;
   Browse(Sectioned(9, 12), "shot list\nrclick\nwait 1\n");
   Screen s = LoadShot("list.png");
   ASSERT_FALSE(s.empty());
@@ -196,7 +196,7 @@ TEST_F(Browser, OpensAnEntryOnlyOnAClickStrictlyInsideItsButton) {
       {"bottom edge", 150, 190, 0},  {"gap below", 150, 192, 0},   {"gap between columns", 320, 180, 0},
       {"inside the corner", 71, 176, 1}, {"inside the far corner", 299, 189, 1}, {"entry 10", 341, 196, 10},
   };
-  shell::MouseEnabled = true;
+  session::MouseEnabled = true;
   for (const ClickCase& c : cases) {
     SCOPED_TRACE(Str(c.Name));
     std::string click = "click " + std::to_string(c.X) + " " + std::to_string(c.Y) + "\nwait 1\n";

@@ -6,22 +6,22 @@
 #include <cstdlib>
 
 #include "../headless_machine.h"
-#include "screen/screen.h"
-#include "shell/shell.h"
+#include "ui/ui.h"
+#include "session/session.h"
 #include "viewers/viewers.h"
 
 namespace {
 
 using namespace testmachine;
-using platform::DarkGrey;
-using platform::LightGrey;
-using platform::White;
+using pc::DarkGrey;
+using pc::LightGrey;
+using pc::White;
 
 class Cheats : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadless();
-    screen::DrawScreenFrame();
+    ui::DrawScreenFrame();
   }
   ScratchFolder Folder;
 };
@@ -40,12 +40,12 @@ std::string CheatsDoc(int cheats) {
 // read back to see that it did.
 void RunCheats(const std::string& doc, const std::string& script) {
   WriteBytes("cheats.doc", doc);
-  platform::LoadInputScript(script + (shell::MouseEnabled ? "click 1 1\n" : "key Q\n"));
+  hosts::headless::LoadScript(script + (session::MouseEnabled ? "click 1 1\n" : "key Q\n"));
   viewers::ShowCheats("cheats.doc");
   int16_t x = 0, y = 0;
   uint8_t key = 0;
-  screen::WaitForInput(0, false, x, y, key);
-  if (shell::MouseEnabled) {
+  ui::WaitForInput(0, false, x, y, key);
+  if (session::MouseEnabled) {
     EXPECT_EQ(x, 1) << "the viewer did not end where the script says";
   } else {
     EXPECT_EQ(key, 'Q') << "the viewer did not end where the script says";
@@ -72,12 +72,12 @@ TEST_F(Cheats, Lists40CheatsInFourColumnsOfTen) {
   ASSERT_FALSE(s.empty());
   for (int e = 1; e <= 40; ++e) {
     SCOPED_TRACE(CheatName(e));
-    EXPECT_EQ(PixelAt(s, ButtonX(e) - 1, ButtonY(e) - 1), platform::Black);
+    EXPECT_EQ(PixelAt(s, ButtonX(e) - 1, ButtonY(e) - 1), pc::Black);
     EXPECT_EQ(PixelAt(s, ButtonX(e) + 130, ButtonY(e) + 15), e == 1 ? White : DarkGrey);
     EXPECT_EQ(ReadText(s, ButtonX(e) + 5, ButtonY(e) + 4, CheatName(e).size(), e == 1 ? DarkGrey : White),
               CheatName(e));
   }
-  EXPECT_NE(PixelAt(s, 604, 134), platform::Black) << "a 41st button";
+  EXPECT_NE(PixelAt(s, 604, 134), pc::Black) << "a 41st button";
   // Heading (size 2, light green over black) in its box; introduction lines white over black.
   const int h = 12;  // "Cheat Corner"
   EXPECT_EQ(PixelAt(s, 320 - 10 * h, 60), White);
@@ -179,7 +179,7 @@ TEST_F(Cheats, ASameNamedCheatOpensABoxOfItsOwnLines) {
 // A click opens the cheat under it strictly inside its button; the button shows pressed while
 // the box is open and raised again after.
 TEST_F(Cheats, OpensACheatOnAClickAndRaisesItsButtonAfter) {
-  shell::MouseEnabled = true;
+  session::MouseEnabled = true;
   // Cheat 11 is the first of the second column, at (185,135), clear of its box; its first line
   // "Type CODE11" sets the box's width.
   const std::string edge = "click 185 140\nwait 1\nshot edge\n";
@@ -207,12 +207,12 @@ TEST_F(Cheats, ShowsTheBoxOverTheListAndPutsTheListBack) {
 
 // With the printer option a cheat goes to the printer past its byte 2, up to the next cheat.
 TEST_F(Cheats, PrintsACheatPastItsByte2) {
-  platform::OpenPrinter();
-  shell::PrintToPrinter = true;
+  pc::OpenPrinter();
+  session::PrintToPrinter = true;
   // The printing's notice and its outcome, each closed by a key, then Esc for the list.
   RunCheats(CheatsDoc(3), "key P\nwait 1\nkey 13\nwait 1\nkey 27\nwait 1\nkey 27\nwait 1\nkey 27\n");
-  shell::PrintToPrinter = false;
-  std::string printed = ReadBytes(platform::HostPath("LPT1.PRN"));
+  session::PrintToPrinter = false;
+  std::string printed = ReadBytes(pc::HostPath("LPT1.PRN"));
   EXPECT_EQ(printed.substr(0, 9), "Cheat 2\r\n");
   EXPECT_NE(printed.find("Type CODE2"), std::string::npos);
   EXPECT_NE(printed.find("printed only"), std::string::npos);

@@ -87,7 +87,7 @@ TEST_F(Document, ReopeningStartsAgainAtTheFirstByteAndReplacesTheOpenFile) {
   viewers::OpenDocFile("B.DOC");
   EXPECT_EQ(viewers::ReadDocChar(), 'x');
   viewers::CloseDocFile();
-  EXPECT_EQ(viewers::DocFile.Handle, platform::NoFile);
+  EXPECT_EQ(viewers::DocFile.Handle, pc::NoFile);
 }
 
 TEST_F(Document, AMissingDocumentStopsWithRuntimeError2) {

@@ -4,21 +4,21 @@
 #include <gtest/gtest.h>
 
 #include "../headless_machine.h"
-#include "screen/screen.h"
-#include "shell/shell.h"
+#include "ui/ui.h"
+#include "session/session.h"
 #include "viewers/viewers.h"
 
 namespace {
 
 using namespace testmachine;
-using platform::LightGrey;
-using platform::White;
+using pc::LightGrey;
+using pc::White;
 
 class EntryText : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadless();
-    screen::DrawScreenFrame();
+    ui::DrawScreenFrame();
   }
   ScratchFolder Folder;
 };
@@ -48,11 +48,11 @@ void OpenAsBrowser(const std::string& doc, std::initializer_list<std::string_vie
 // Shows entry e with the script; the view must have ended when the script's lines are used, so
 // the wait after it gets the key that follows.
 void ShowEntry(int e, const std::string& script) {
-  platform::LoadInputScript(script + "key Q\n");
+  hosts::headless::LoadScript(script + "key Q\n");
   viewers::ShowEntryText(e);
   int16_t x = 0, y = 0;
   uint8_t key = 0;
-  screen::WaitForInput(0, false, x, y, key);
+  ui::WaitForInput(0, false, x, y, key);
   EXPECT_EQ(key, 'Q') << "the view did not end where the script says";
 }
 
@@ -179,14 +179,14 @@ struct AreaCase {
 TEST_F(EntryText, TakesClicksOnTheButtonsOnlyInsideTheirWidth) {
   const AreaCase cases[] = {{590, 300, false}, {586, 300, false}, {569, 300, false}, {585, 300, true},
                             {570, 280, true},  {578, 320, true},  {578, 321, false}, {578, 279, false}};
-  shell::MouseEnabled = true;
+  session::MouseEnabled = true;
   for (const AreaCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.X) + "," + std::to_string(c.Y));
     OpenAsBrowser("{Short\r\n" + Body(3), {"Short"});
     std::filesystem::remove("still.png");
     // Left open, the view takes the shot and leaves on the right button; once left, nothing
     // reads the rest of the script.
-    platform::LoadInputScript("click " + std::to_string(c.X) + " " + std::to_string(c.Y) +
+    hosts::headless::LoadScript("click " + std::to_string(c.X) + " " + std::to_string(c.Y) +
                               "\nwait 1\nshot still\nrclick\nwait 1\n");
     viewers::ShowEntryText(1);
     EXPECT_EQ(fs::exists("still.png"), !c.Leaves);
@@ -195,13 +195,13 @@ TEST_F(EntryText, TakesClicksOnTheButtonsOnlyInsideTheirWidth) {
 
 // With the printer option the entry goes to the printer: its name line first, then the body.
 TEST_F(EntryText, PrintsTheEntryWithThePrinterOption) {
-  platform::OpenPrinter();
-  shell::PrintToPrinter = true;
+  pc::OpenPrinter();
+  session::PrintToPrinter = true;
   OpenAsBrowser("{One\r\nx\r\n{Two\r\n" + Body(2) + "{Three\r\n", {"One", "Two", "Three"});
   // The printing's notice and its outcome, each closed by a key.
   ShowEntry(2, "wait 1\nkey 27\nwait 1\nkey 27\nwait 1\n");
-  shell::PrintToPrinter = false;
-  std::string printed = ReadBytes(platform::HostPath("LPT1.PRN"));
+  session::PrintToPrinter = false;
+  std::string printed = ReadBytes(pc::HostPath("LPT1.PRN"));
   EXPECT_EQ(printed.substr(0, 5), "Two\r\n");
   EXPECT_NE(printed.find(BodyLine(2)), std::string::npos);
   EXPECT_EQ(printed.find("Three"), std::string::npos);

@@ -4,19 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "headless_machine.h"
-#include "screen/screen.h"
+#include "ui/ui.h"
 #include "viewers/viewers.h"
 
 namespace {
 
 using namespace testmachine;
-using platform::LightGrey;
+using pc::LightGrey;
 
 class Pager : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadless();
-    screen::DrawScreenFrame();
+    ui::DrawScreenFrame();
   }
   ScratchFolder Folder;
 };
@@ -48,7 +48,7 @@ bool SlotIsBlank(const Screen& s, int y) {
 // 10 pixels apart from y 90; lines past the end of the file are empty.
 void ExpectPage(const Screen& s, int first, int last, int fileLines, std::string_view indicator) {
   ASSERT_FALSE(s.empty()) << "no screenshot";
-  EXPECT_EQ(ReadText(s, 535, 75, 5, platform::White), indicator);
+  EXPECT_EQ(ReadText(s, 535, 75, 5, pc::White), indicator);
   for (int slot = 0; slot < 23; ++slot) {
     int n = first + slot;
     int y = 90 + 10 * slot;
@@ -106,19 +106,19 @@ TEST_F(Pager, PagesThroughArticlesAndEndsOnThePageDownAfterTheEnd) {
     std::string script;
     for (size_t i = 0; i < c.Steps.size(); ++i)
       script += "shot step" + std::to_string(i) + "\n" + std::string(c.Steps[i].Input) + "\nwait 1\n";
-    platform::LoadInputScript(script + "key Q\n");
+    hosts::headless::LoadScript(script + "key Q\n");
     viewers::ShowDocument("art.doc");
 
     int16_t x = 0, y = 0;
     uint8_t key = 0;
-    screen::WaitForInput(0, false, x, y, key);
+    ui::WaitForInput(0, false, x, y, key);
     EXPECT_EQ(key, 'Q') << "the pager ended before its last input";
     for (size_t i = 0; i < c.Steps.size(); ++i) {
       SCOPED_TRACE("step " + std::to_string(i) + " before " + std::string(c.Steps[i].Input));
       const Step& step = c.Steps[i];
       Screen shot = LoadShot("step" + std::to_string(i) + ".png");
       ExpectPage(shot, step.First, step.Last, c.FileLines, step.Indicator);
-      EXPECT_EQ(ReadText(shot, 50, 74, Title.size(), platform::White),
+      EXPECT_EQ(ReadText(shot, 50, 74, Title.size(), pc::White),
                 c.FileLines == 0 ? std::string(Title.size(), ' ') : std::string(Title));
     }
     if (std::getenv("GLIMMER_KEEP_TEST_FOLDERS") == nullptr)
@@ -138,19 +138,19 @@ TEST_F(Pager, MouseActsOnlyInsideTheClickAreas) {
       {569, 100, " 2\\ 2"}, {578, 99, " 2\\ 2"},  {570, 140, " 1\\ 2"}, {590, 141, " 1\\ 2"},
       {585, 320, " 2\\ 2"}, {583, 100, " 1\\ 2"},
   };
-  shell::MouseEnabled = true;
+  session::MouseEnabled = true;
   WriteArticle(30);
   // A wait after every click keeps the next line back until the click has been read.
   std::string script = "key P\nkey H\nwait 1\nshot start\n";
   for (size_t i = 0; i < std::size(clicks); ++i)
     script += "click " + std::to_string(clicks[i].X) + " " + std::to_string(clicks[i].Y) +
               "\nwait 1\nshot click" + std::to_string(i) + "\n";
-  platform::LoadInputScript(script + "rclick 20 20\nwait 1\nclick 1 2\n");
+  hosts::headless::LoadScript(script + "rclick 20 20\nwait 1\nclick 1 2\n");
   viewers::ShowDocument("art.doc");
 
   int16_t x = 0, y = 0;
   uint8_t key = 0;
-  screen::WaitForInput(0, false, x, y, key);
+  ui::WaitForInput(0, false, x, y, key);
   EXPECT_EQ(x, 1) << "the right button should have left the pager";
   ExpectPage(LoadShot("start.png"), 2, 22, 30, " 1\\ 2");
   for (size_t i = 0; i < std::size(clicks); ++i) {
@@ -165,10 +165,10 @@ TEST_F(Pager, DrawsTitleBarButtonsAndIndicatorAndLeavesTheContentAreaWiped) {
   const std::string longTitle =
       "An article whose title is long enough to run under the divider";  // 63 characters
   WriteBytes("art.doc", longTitle + "\r\nOne\r\n");
-  platform::SetFillColour(platform::Black);
-  platform::FillBar(12, 250, 14, 252);    // the level-meter columns are cleared
-  platform::FillBar(612, 250, 614, 252);
-  platform::LoadInputScript("shot bar\nkey 27\n");
+  pc::SetFillColour(pc::Black);
+  pc::FillBar(12, 250, 14, 252);    // the level-meter columns are cleared
+  pc::FillBar(612, 250, 614, 252);
+  hosts::headless::LoadScript("shot bar\nkey 27\n");
   viewers::ShowDocument("art.doc");
   EXPECT_EQ(viewers::DocTitle.Str(), longTitle);
 
@@ -179,51 +179,51 @@ TEST_F(Pager, DrawsTitleBarButtonsAndIndicatorAndLeavesTheContentAreaWiped) {
   };
   const Pixel pixels[] = {
       // the raised title bar, not outlined
-      {45, 70, platform::White}, {580, 70, platform::White}, {45, 85, platform::White},
-      {580, 85, platform::DarkGrey}, {300, 85, platform::DarkGrey}, {580, 78, platform::DarkGrey},
+      {45, 70, pc::White}, {580, 70, pc::White}, {45, 85, pc::White},
+      {580, 85, pc::DarkGrey}, {300, 85, pc::DarkGrey}, {580, 78, pc::DarkGrey},
       {44, 69, LightGrey}, {47, 80, LightGrey},
       // the slanted divider, at its top and bottom ends
-      {529, 70, platform::DarkGrey}, {530, 70, LightGrey}, {531, 70, LightGrey}, {532, 70, platform::White},
-      {519, 85, platform::DarkGrey}, {520, 85, LightGrey}, {521, 85, LightGrey}, {522, 85, platform::White},
+      {529, 70, pc::DarkGrey}, {530, 70, LightGrey}, {531, 70, LightGrey}, {532, 70, pc::White},
+      {519, 85, pc::DarkGrey}, {520, 85, LightGrey}, {521, 85, LightGrey}, {522, 85, pc::White},
       // the two outlined buttons and their arrows
-      {569, 99, platform::Black}, {570, 100, platform::White}, {585, 140, platform::DarkGrey},
-      {586, 141, platform::Black}, {578, 105, platform::White}, {578, 135, platform::White},
-      {575, 107, platform::White}, {581, 107, platform::White}, {577, 110, LightGrey},
-      {569, 279, platform::Black}, {570, 280, platform::White}, {585, 320, platform::DarkGrey},
-      {578, 285, platform::White}, {578, 315, platform::White}, {575, 313, platform::White},
-      {581, 313, platform::White}, {577, 300, LightGrey},
+      {569, 99, pc::Black}, {570, 100, pc::White}, {585, 140, pc::DarkGrey},
+      {586, 141, pc::Black}, {578, 105, pc::White}, {578, 135, pc::White},
+      {575, 107, pc::White}, {581, 107, pc::White}, {577, 110, LightGrey},
+      {569, 279, pc::Black}, {570, 280, pc::White}, {585, 320, pc::DarkGrey},
+      {578, 285, pc::White}, {578, 315, pc::White}, {575, 313, pc::White},
+      {581, 313, pc::White}, {577, 300, LightGrey},
       // cleared level meters
       {13, 251, LightGrey}, {613, 251, LightGrey},
   };
   for (const Pixel& p : pixels) EXPECT_EQ(PixelAt(s, p.X, p.Y), p.Colour) << p.X << "," << p.Y;
-  EXPECT_EQ(ReadText(s, 50, 74, 58, platform::White), longTitle.substr(0, 58));
-  EXPECT_EQ(ReadText(s, 535, 75, 5, platform::White), " 1\\ 1");
+  EXPECT_EQ(ReadText(s, 50, 74, 58, pc::White), longTitle.substr(0, 58));
+  EXPECT_EQ(ReadText(s, 535, 75, 5, pc::White), " 1\\ 1");
   EXPECT_TRUE(ShowsShadowedText(s, 45, 90, "One"));
 
   // Leaving: the content area wiped, the general pointer loaded, the document closed.
   Screen after = CurrentScreen();
   for (int y = 60; y <= 341; ++y)
     for (int x = 42; x <= 601; ++x) ASSERT_EQ(PixelAt(after, x, y), LightGrey) << x << "," << y;
-  EXPECT_EQ(platform::pc::Pc().Mouse.Masks[0], 0xF83F);
-  EXPECT_EQ(viewers::DocFile.Handle, platform::NoFile);
+  EXPECT_EQ(pc::Pc().Mouse.Masks[0], 0xF83F);
+  EXPECT_EQ(viewers::DocFile.Handle, pc::NoFile);
 }
 
 // With the printer option the article goes to the printer from its first byte, title included:
 // no page is shown, and the only waits are the printing's two boxes (the notice and the report).
 TEST_F(Pager, PrintsInsteadOfShowingWithThePrinterOption) {
-  shell::PrintToPrinter = true;
+  session::PrintToPrinter = true;
   WriteBytes("art.doc", "Title\r\nOne\r\nTwo\r\n");
-  platform::OpenPrinter();
-  platform::LoadInputScript("wait 1\nshot notice\nkey a\nwait 1\nkey a\nwait 1\nkey Q\n");
+  pc::OpenPrinter();
+  hosts::headless::LoadScript("wait 1\nshot notice\nkey a\nwait 1\nkey a\nwait 1\nkey Q\n");
   viewers::ShowDocument("art.doc");
   int16_t x = 0, y = 0;
   uint8_t key = 0;
-  screen::WaitForInput(0, false, x, y, key);
+  ui::WaitForInput(0, false, x, y, key);
   EXPECT_EQ(key, 'Q');
   EXPECT_EQ(ReadBytes("LPT1.PRN").rfind("Title\r\nOne\r\nTwo\r\n", 0), 0u);
   EXPECT_EQ(PixelAt(LoadShot("notice.png"), 45, 70), LightGrey) << "no title bar under the notice";
-  EXPECT_EQ(viewers::DocFile.Handle, platform::NoFile);
-  EXPECT_EQ(platform::pc::Pc().Mouse.Masks[0], 0xF83F);
+  EXPECT_EQ(viewers::DocFile.Handle, pc::NoFile);
+  EXPECT_EQ(pc::Pc().Mouse.Masks[0], 0xF83F);
 }
 
 }  // namespace

@@ -8,20 +8,21 @@
 #include "../child_process.h"
 #include "../headless_machine.h"
 #include "message_box_reading.h"
-#include "platform/pc.h"
+#include "hosts/hosts.h"
+#include "pc/state.h"
 #include "viewers/viewers.h"
 
 namespace {
 
 using namespace testmachine;
 
-const screen::BoxLines NoticeLines = {"Printing is about to begin....", "", "Ensure that your printer is",
+const ui::BoxLines NoticeLines = {"Printing is about to begin....", "", "Ensure that your printer is",
                                       "on-line and that it is loaded", "with some paper!"};
-const screen::BoxLines ErrorLines = {"Error                       ", "", "The printer is not responding", "",
+const ui::BoxLines ErrorLines = {"Error                       ", "", "The printer is not responding", "",
                                      "Please ensure it is connected,", "on-line and the paper is fed",
                                      "in correctly."};
-const screen::BoxLines CompletedLines = {"Printing has been completed"};
-const screen::BoxLines TerminatedLines = {"Because there was an error when printing",
+const ui::BoxLines CompletedLines = {"Printing has been completed"};
+const ui::BoxLines TerminatedLines = {"Because there was an error when printing",
                                           "the printing has been terminated.", "",
                                           "Please check your printer and try again."};
 
@@ -32,7 +33,7 @@ std::string CloseBoxes(std::initializer_list<const char*> shots) {
   return script;
 }
 
-void ExpectBox(const char* shot, int lineCount, const screen::BoxLines& lines) {
+void ExpectBox(const char* shot, int lineCount, const ui::BoxLines& lines) {
   Screen screen = LoadShot(std::string(shot) + ".png");
   EXPECT_EQ(boxreading::BoxDiffers(screen, 100, 100, lineCount, "Print Message", lines), "") << shot;
 }
@@ -40,8 +41,8 @@ void ExpectBox(const char* shot, int lineCount, const screen::BoxLines& lines) {
 class Printing : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartHeadless(platform::MouseKind::None);
-    platform::OpenPrinter();  // LPT1.PRN in the scratch folder
+    StartHeadless(pc::MouseKind::None);
+    pc::OpenPrinter();  // LPT1.PRN in the scratch folder
     viewers::PrinterFailed = false;
   }
   void TearDown() override { viewers::CloseDocFile(); }
@@ -53,7 +54,7 @@ class Printing : public ::testing::Test {
     if (!entry) return;
     while (viewers::ReadDocChar() != '{') {
     }
-    platform::FixedString<50> name;
+    pc::FixedString<50> name;
     viewers::ReadMarkerLine(name);
   }
 
@@ -101,9 +102,9 @@ TEST_F(Printing, SendsTheSectionsKeptBytesWithCrLfLineEnds) {
   for (const PrintCase& c : PrintCases) {
     SCOPED_TRACE(c.What);
     std::filesystem::remove(Folder.Path / "LPT1.PRN");
-    platform::OpenPrinter();
+    pc::OpenPrinter();
     OpenSection(c.Doc, c.Kind == From::Entry);
-    platform::LoadInputScript(CloseBoxes({"notice", "completed"}));
+    hosts::headless::LoadScript(CloseBoxes({"notice", "completed"}));
     if (c.Kind == From::Entry) viewers::PrintNameLine("One");
     if (c.Kind == From::Article) {
       viewers::PrintWholeDocument();
@@ -117,17 +118,17 @@ TEST_F(Printing, SendsTheSectionsKeptBytesWithCrLfLineEnds) {
 
 TEST_F(Printing, LeavesTheDocumentJustAfterTheMarkerThatEndedTheSection) {
   OpenSection("{One\r\nbody\r\n{Two\r\n", true);
-  platform::LoadInputScript(CloseBoxes({"notice", "completed"}));
+  hosts::headless::LoadScript(CloseBoxes({"notice", "completed"}));
   viewers::PrintSection();
   EXPECT_EQ(viewers::ReadDocChar(), 'T');
 }
 
 TEST_F(Printing, ShowsTheNoticeThenTheCompletedBoxAndPutsTheScreenBack) {
-  platform::SetFillColour(platform::Blue);
-  platform::FillBar(0, 0, 639, 349);
+  pc::SetFillColour(pc::Blue);
+  pc::FillBar(0, 0, 639, 349);
   const Screen before = CurrentScreen();
   OpenSection("Title\r\nText\r\n", false);
-  platform::LoadInputScript(CloseBoxes({"notice", "completed"}));
+  hosts::headless::LoadScript(CloseBoxes({"notice", "completed"}));
   viewers::PrintSection();
   ExpectBox("notice", 5, NoticeLines);
   ExpectBox("completed", 1, CompletedLines);
@@ -144,10 +145,10 @@ TEST_F(Printing, ShowsTheNoticeThenTheCompletedBoxAndPutsTheScreenBack) {
 TEST_F(Printing, APrinterThatFailsGivesTheNoticeErrorAndTerminatedBoxes) {
   for (const char* device : {"/dev/full", "/nonexistent-folder-of-the-test/lpt1"}) {
     SCOPED_TRACE(device);
-    platform::pc::Pc().Settings.Printer = device;
-    platform::OpenPrinter();
+    pc::Pc().Settings.Printer = device;
+    pc::OpenPrinter();
     OpenSection("Title\r\nText\r\n", false);
-    platform::LoadInputScript(CloseBoxes({"notice", "error", "terminated"}) + "shot after\n");
+    hosts::headless::LoadScript(CloseBoxes({"notice", "error", "terminated"}) + "shot after\n");
     viewers::PrintSection();
     ExpectBox("notice", 5, NoticeLines);
     ExpectBox("error", 7, ErrorLines);
@@ -159,12 +160,12 @@ TEST_F(Printing, APrinterThatFailsGivesTheNoticeErrorAndTerminatedBoxes) {
 
 // The name line fails before the notice: the body is not read and the same boxes follow.
 TEST_F(Printing, AFailedNameLineSkipsTheBody) {
-  platform::pc::Pc().Settings.Printer = "/dev/full";
-  platform::OpenPrinter();
+  pc::Pc().Settings.Printer = "/dev/full";
+  pc::OpenPrinter();
   OpenSection("{One\r\nbody\r\n", true);
   viewers::PrintNameLine("One");
   EXPECT_TRUE(viewers::PrinterFailed);
-  platform::LoadInputScript(CloseBoxes({"notice", "error", "terminated"}));
+  hosts::headless::LoadScript(CloseBoxes({"notice", "error", "terminated"}));
   viewers::PrintSection();
   ExpectBox("error", 7, ErrorLines);
   ExpectBox("terminated", 4, TerminatedLines);
@@ -181,7 +182,7 @@ TEST_F(Printing, APrinterThatStopsPartWayKeepsTheBytesBeforeTheFailure) {
     rlimit limit{12, 12};
     setrlimit(RLIMIT_FSIZE, &limit);
     OpenSection("Line one\r\nLine two\r\n", false);
-    platform::LoadInputScript("wait 1\nkey 13\nwait 1\nkey 13\nwait 1\nkey 13\n");
+    hosts::headless::LoadScript("wait 1\nkey 13\nwait 1\nkey 13\nwait 1\nkey 13\n");
     viewers::PrintSection();
     _exit(viewers::PrinterFailed ? 2 : 1);
   });

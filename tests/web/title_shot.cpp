@@ -2,7 +2,8 @@
 // with: intro.pcx shown as the intro shows it (its decoder, its palette) and written as a PNG.
 // Usage: web_title_shot CONTENT_FOLDER OUT.png. Run by tests/web/run.sh.
 #include "media/media.h"
-#include "platform/platform.h"
+#include "hosts/hosts.h"
+#include "pc/pc.h"
 
 #include <unistd.h>
 
@@ -20,16 +21,16 @@ int main(int argc, char** argv) {
         if (getcwd(cwd, sizeof cwd) != nullptr) out = std::string(cwd) + "/" + out;
     }
     if (chdir(argv[1]) != 0) return 2;
-    platform::MachineSettings settings;
-    settings.Video = platform::VideoKind::Headless;
-    settings.Audio = platform::AudioKind::None;
+    pc::MachineSettings settings;
+    settings.Video = pc::VideoKind::Headless;
+    settings.Audio = pc::AudioKind::None;
     settings.Pace = false;
-    platform::StartMachine(settings);
-    media::SetVideoMode(platform::VgaMode);
+    pc::StartMachine(settings);
+    media::SetVideoMode(pc::VgaMode);
     media::SetVgaPalette(media::BlackPalette);
     media::LoadPcx("intro.pcx");
     media::SetVgaPalette(media::PicturePalette);
     int width = 0, height = 0;
-    std::vector<uint8_t> rgb = platform::ScreenPicture(width, height);
-    return platform::SavePng(out, width, height, rgb.data()) ? 0 : 1;
+    std::vector<uint8_t> rgb = pc::ScreenPicture(width, height);
+    return hosts::SavePng(out, width, height, rgb.data()) ? 0 : 1;
 }

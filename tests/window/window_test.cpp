@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "headless_machine.h"
-#include "platform/platform.h"
+#include "pc/pc.h"
 #include "session_support.h"
 
 // What the X server shows in a window, as 0xRRGGBB pixels row by row; empty when it cannot
@@ -93,16 +93,16 @@ int WindowDifferences(const Screen& shot, const std::vector<uint32_t>& window, i
     int px = (width - pw) / 2, py = (height - ph) / 2;
     auto at = [&](int x, int y) { return window[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; };
     int differ = 0;
-    for (int sy = 1; sy < platform::ScreenHeight - 1; sy += 4) {
-        for (int sx = 1; sx < platform::ScreenWidth - 1; sx += 4) {
+    for (int sy = 1; sy < pc::ScreenHeight - 1; sy += 4) {
+        for (int sx = 1; sx < pc::ScreenWidth - 1; sx += 4) {
             if ((sx < spare && sy < spare) || sx <= 26 || sx >= 609) continue;
             int colour = PixelAt(shot, sx, sy);
             bool flat = true;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) flat = flat && PixelAt(shot, sx + dx, sy + dy) == colour;
-            int wx = px + (2 * sx + 1) * pw / (2 * platform::ScreenWidth);
-            int wy = py + (2 * sy + 1) * ph / (2 * platform::ScreenHeight);
-            differ += flat && at(wx, wy) != platform::EgaPalette[static_cast<size_t>(colour)];
+            int wx = px + (2 * sx + 1) * pw / (2 * pc::ScreenWidth);
+            int wy = py + (2 * sy + 1) * ph / (2 * pc::ScreenHeight);
+            differ += flat && at(wx, wy) != pc::EgaPalette[static_cast<size_t>(colour)];
         }
     }
     for (int y = 0; y < height; y += 7)
@@ -116,9 +116,9 @@ int WindowDifferences(const Screen& shot, const std::vector<uint32_t>& window, i
 
 // The screens the tests wait for, each by pixels only it has: the introduction card's prompt
 // button, the main menu's buttons, and The Charts' page.
-bool IntroCard(const Screen& s) { return PixelAt(s, 199, 324) == platform::Black; }
-bool MainMenu(const Screen& s) { return PixelAt(s, 74, 99) == platform::Black && PixelAt(s, 349, 139) == platform::Black; }
-bool TheCharts(const Screen& s) { return PixelAt(s, 45, 70) == platform::White && PixelAt(s, 570, 100) == platform::White; }
+bool IntroCard(const Screen& s) { return PixelAt(s, 199, 324) == pc::Black; }
+bool MainMenu(const Screen& s) { return PixelAt(s, 74, 99) == pc::Black && PixelAt(s, 349, 139) == pc::Black; }
+bool TheCharts(const Screen& s) { return PixelAt(s, 45, 70) == pc::White && PixelAt(s, 570, 100) == pc::White; }
 
 class Window : public ::testing::Test {
 protected:
@@ -207,8 +207,8 @@ protected:
     // The pointer moved to the screen pixel (x, y), through the window's scaling, and then
     // `then` done there (a click, a button pressed).
     void PointAt(int x, int y, const std::string& then = "") {
-        int wx = (2 * x + 1) * Width / (2 * platform::ScreenWidth);
-        int wy = (2 * y + 1) * Height / (2 * platform::ScreenHeight);
+        int wx = (2 * x + 1) * Width / (2 * pc::ScreenWidth);
+        int wy = (2 * y + 1) * Height / (2 * pc::ScreenHeight);
         Xdotool("mousemove --window " + Id + " " + std::to_string(wx) + " " + std::to_string(wy) + " " + then);
     }
     void Click(int x, int y) { PointAt(x, y, "click 1"); }

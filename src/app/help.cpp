@@ -1,0 +1,73 @@
+// The texts of the first words "--help" and "--version": the options, the machine settings and
+// where the viewer works. Called by the entry before anything else happens.
+#include "app/app.h"
+#include "hosts/hosts.h"
+
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view HelpText =
+    "Usage: glimmerquays [n | p | c | skip]\n"
+    "The reader of Glimmerquays issue 30 (April 1994), a disk magazine of computer-game hints.\n"
+    "\n"
+    "Only the first word counts:\n"
+    "  n, N       no mouse: letter keys, cursor keys, Return and Esc drive the viewer\n"
+    "  p, P       print every text you open instead of showing it\n"
+    "  c, C       write the ASCII copy ZUZ30.DOC and end\n"
+    "  skip       no credits when you leave\n"
+    "  --help     this text\n"
+    "  --version  the version\n"
+    "\n"
+    "Machine settings (environment variables, each optional):\n"
+    "  GLIMMER_VIDEO       window, headless, none (no EGA/VGA adapter)\n"
+    "  GLIMMER_INPUT       an input script for the headless host\n"
+    "  GLIMMER_SHOTS       the folder for the script's screenshots\n"
+    "  GLIMMER_AUDIO       sdl, null (renders, plays nothing), none (no sound card)\n"
+    "  GLIMMER_MOUSE       present, none, iret\n"
+    "  GLIMMER_CPU         8086, 286, 386, 386-cr0-fixed, 486\n"
+    "  GLIMMER_EMS         0, 1\n"
+    "  GLIMMER_SB          none, a base port 210 to 280 (hex), stuck\n"
+    "  GLIMMER_FREE_BYTES  the free bytes the drive reports\n"
+    "  GLIMMER_DRIVE       the drive letter\n"
+    "  GLIMMER_LPT1        the printer: a file or device path (default LPT1.PRN)\n"
+    "  GLIMMER_PACE        386 (drawing paced like a 386 with EGA), off\n"
+    "  GLIMMER_SCALE       sharp, nearest, linear, square\n"
+    "  GLIMMER_HOME        the folder the viewer works in\n"
+    "\n"
+    "In the window: Alt+Enter toggles full screen, Ctrl+F5 saves a screenshot.\n";
+
+// Ends the run after its text: with 1 when the text could not be written (a full disk, a
+// closed output), so that whoever reads it does not take nothing for the text.
+[[noreturn]] void EndAfterText() {
+    if (std::ferror(stdout)) {
+        pc::WriteErrorLine("The text could not be written to standard output.");
+        pc::EndProcess(1);
+    }
+    pc::EndProcess(0);
+}
+
+}  // namespace
+
+void ShowHelp() {
+    pc::WriteOutputLine(HelpText.substr(0, HelpText.size() - 1));
+    hosts::WorkFolder folder = hosts::ChooseWorkFolder(hosts::GatherWorkFolderFacts());
+    if (!folder.Own) {
+        pc::WriteOutputLine("It works in the current folder, as it does from its build folder (mag.30 beside it).");
+    } else if (folder.Path.empty()) {
+        pc::WriteOutputLine("It works in a folder of its own: set GLIMMER_HOME, there is no home folder.");
+    } else {
+        pc::WriteOutputLine("It works in " + folder.Path +
+                                  ": bonus files, ZUZ30.DOC, LPT1.PRN and screenshots stay there.");
+    }
+    EndAfterText();
+}
+
+void ShowVersion() {
+    pc::WriteOutputLine(std::string("glimmerquays ") + GLIMMER_VERSION);
+    EndAfterText();
+}
+
+}  // namespace app

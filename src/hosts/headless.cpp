@@ -1,0 +1,296 @@
+// The headless host: screens in memory, a virtual clock that moves only when the program waits,
+// input from a script (GLIMMER_INPUT) and screenshots to PNG or text (GLIMMER_SHOTS).
+// It is the test harness of the viewer and serves machines without a display.
+#include "hosts/frame.h"
+#include "hosts/hosts.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+namespace hosts::headless {
+
+using namespace pc;
+
+namespace {
+
+enum class ActionKind { Key, Click, Move, Wait, Shot };
+
+struct Action {
+    ActionKind Kind = ActionKind::Key;
+    int Character = 0;
+    int Scan = 0;
+    int X = -1;          // -1: keep the pointer where it is
+    int Y = -1;
+    int Buttons = 0;
+    uint64_t Milliseconds = 0;
+    std::string Name;
+};
+
+std::vector<Action> Script;
+size_t NextAction = 0;
+uint64_t Now_ = 0;
+uint64_t DueAt = 0;             // a `wait` holds the next line until then
+uint64_t ScriptEndedAt = 0;
+bool ScriptEnded = false;
+uint64_t ClickTakenAt = 0;
+constexpr uint64_t ClickHoldMicroseconds = 500000;
+
+// How long a run may go on polling after its script is used up while keys it never reads sit
+// in the buffer; past this it ends as a finished script does, so a test never hangs.
+constexpr uint64_t GraceMicroseconds = 60ull * 1000000;
+
+// A script may hold any bytes; messages show those outside printable ASCII as \xHH, so a
+// terminal prints what the line holds and obeys none of it.
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (char ch : text) {
+        auto b = static_cast<unsigned char>(ch);
+        if (b == '\\') {
+            out += "\\\\";
+        } else if (b >= 32 && b < 127) {
+            out += ch;
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+[[noreturn]] void ScriptError(const std::string& file, int line, const std::string& what) {
+    std::fprintf(stderr, "%s:%d: %s\n", Escaped(file).c_str(), line, Escaped(what).c_str());
+    std::exit(2);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::vector<std::string> SplitWords(std::string_view text) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && IsBlank(text[at])) ++at;
+        size_t end = at;
+        while (end < text.size() && !IsBlank(text[end])) ++end;
+        if (end > at) words.emplace_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+// The arguments of an action: the words after the verb, up to a comment (a word that starts
+// with #). The one argument of `key` is taken as it is, so `key #` is the # key.
+std::vector<std::string> Arguments(const std::vector<std::string>& words, bool firstAsIs) {
+    std::vector<std::string> args;
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (words[i][0] == '#' && !(firstAsIs && i == 1)) break;
+        args.push_back(words[i]);
+    }
+    return args;
+}
+
+enum class Number { Good, Bad, OutOfRange };
+
+// A decimal number from `low` to `high`; a number beyond them is refused, never wrapped.
+Number ReadNumber(const std::string& word, long long low, long long high, int& value) {
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(word.c_str(), &end, 10);
+    if (end == word.c_str() || *end != 0) return Number::Bad;
+    if (errno == ERANGE || v < low || v > high) return Number::OutOfRange;
+    value = static_cast<int>(v);
+    return Number::Good;
+}
+
+void ParseLine(const std::string& file, int number, const std::string& raw) {
+    std::string line = raw;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> words = SplitWords(line);
+    if (words.empty() || words[0][0] == '#') return;
+    const std::string& verb = words[0];
+    const std::vector<std::string> args = Arguments(words, verb == "key");
+    auto fail = [&](const std::string& what) { ScriptError(file, number, what); };
+    Action a;
+    if (verb == "key") {
+        const std::string expected = "expected: key C (one character) or key N (a code 0 to 255)";
+        if (args.size() != 1) fail(expected);
+        if (args[0].size() == 1) {
+            a.Character = static_cast<unsigned char>(args[0][0]);
+        } else if (ReadNumber(args[0], 0, 255, a.Character) != Number::Good) {
+            fail(expected + ", got \"" + args[0] + "\"");
+        }
+        Script.push_back(a);
+    } else if (verb == "ext") {
+        if (args.size() != 1 || ReadNumber(args[0], 0, 255, a.Scan) != Number::Good) fail("expected: ext N (a scan code 0 to 255)");
+        Script.push_back(a);
+    } else if (verb == "type") {
+        // The text is the rest of the line after one blank, up to a # after a blank.
+        std::string text = line.substr(line.find(verb) + verb.size());
+        for (size_t at = 0; at < text.size(); ++at) {
+            if (text[at] == '#' && at > 0 && IsBlank(text[at - 1])) {
+                text.erase(at);
+                while (text.size() > 1 && IsBlank(text.back())) text.pop_back();
+                break;
+            }
+        }
+        if (text.size() < 2 || !IsBlank(text[0])) fail("expected: type TEXT");
+        for (char c : text.substr(1)) {
+            Action k;
+            k.Character = static_cast<unsigned char>(c);
+            Script.push_back(k);
+        }
+    } else if (verb == "click" || verb == "rclick" || verb == "both" || verb == "move") {
+        a.Kind = verb == "move" ? ActionKind::Move : ActionKind::Click;
+        a.Buttons = verb == "click" ? 1 : verb == "rclick" ? 2 : verb == "both" ? 3 : 0;
+        bool optional = verb == "rclick";
+        if (optional && args.empty()) {
+            Script.push_back(a);
+            return;
+        }
+        if (args.size() != 2) fail("expected: " + verb + (optional ? " [X Y]" : " X Y") + " (pixels, x 0 to 639, y 0 to 349)");
+        Number x = ReadNumber(args[0], 0, ScreenWidth - 1, a.X);
+        Number y = ReadNumber(args[1], 0, ScreenHeight - 1, a.Y);
+        if (x == Number::Bad || y == Number::Bad) fail("expected: " + verb + " X Y (pixels, x 0 to 639, y 0 to 349)");
+        if (x != Number::Good || y != Number::Good) fail("position outside the 640x350 screen");
+        Script.push_back(a);
+    } else if (verb == "wait") {
+        int ms = 0;
+        if (args.size() != 1 || ReadNumber(args[0], 0, INT32_MAX, ms) != Number::Good) fail("expected: wait MS (milliseconds, 0 to 2147483647)");
+        a.Kind = ActionKind::Wait;
+        a.Milliseconds = static_cast<uint64_t>(ms);
+        Script.push_back(a);
+    } else if (verb == "shot") {
+        if (args.size() != 1 || args[0].find('/') != std::string::npos) fail("expected: shot NAME (a file name without a folder)");
+        a.Kind = ActionKind::Shot;
+        a.Name = args[0];
+        Script.push_back(a);
+    } else {
+        fail("unknown action \"" + verb + "\"; expected key, ext, type, click, rclick, both, move, wait or shot");
+    }
+}
+
+void TakeShot(const std::string& name) {
+    const std::string folder = Pc().Settings.ShotFolder.empty() ? "." : Pc().Settings.ShotFolder;
+    if (Pc().Mode == TextMode) {
+        std::ofstream out(folder + "/" + name + ".txt", std::ios::binary);
+        out << ConsoleText();
+        return;
+    }
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb = ScreenPicture(w, h);
+    if (!SavePng(folder + "/" + name + ".png", w, h, rgb.data())) {
+        std::fprintf(stderr, "Cannot write the screenshot %s/%s.png\n", folder.c_str(), name.c_str());
+    }
+}
+
+bool ScriptUsedUp() { return NextAction >= Script.size(); }
+
+}  // namespace
+
+void LoadScript(std::string_view text) {
+    Script.clear();
+    NextAction = 0;
+    DueAt = Now_;
+    ScriptEnded = false;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) ParseLine("script", ++number, line);
+}
+
+void Open() {
+    const std::string& path = Pc().Settings.InputScript;
+    if (path.empty()) return;
+    auto refuse = [&](const char* why) {
+        std::fprintf(stderr, "%s: %s\n", Escaped(path).c_str(), why);
+        std::exit(2);
+    };
+    // A folder opens and reads as an empty file: it would pass for a script with no input.
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) refuse("a folder, not an input script");
+    std::ifstream in(path);
+    if (!in) refuse("cannot read the input script");
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) ParseLine(path, ++number, line);
+    if (in.bad()) refuse("cannot read the input script");
+}
+
+// A click is held until one mouse reading has seen it, and the next line waits for that; a
+// program that reads no mouse lets the click go after a while, so it never holds the script.
+void ExpireUnreadClick() {
+    MouseState& m = Pc().Mouse;
+    if (m.ReleaseAfterRead == 0 || Now_ - ClickTakenAt < ClickHoldMicroseconds) return;
+    m.Buttons &= ~m.ReleaseAfterRead;
+    m.ReleaseAfterRead = 0;
+}
+
+void TakeInput() {
+    ExpireUnreadClick();
+    while (!ScriptUsedUp() && Now_ >= DueAt && Pc().Mouse.ReleaseAfterRead == 0) {
+        const Action& a = Script[NextAction++];
+        MouseState& m = Pc().Mouse;
+        switch (a.Kind) {
+            case ActionKind::Key:
+                PushKey(static_cast<uint8_t>(a.Character), static_cast<uint8_t>(a.Scan));
+                return;
+            case ActionKind::Click:
+                if (a.X >= 0) {
+                    m.X = a.X;
+                    m.Y = a.Y;
+                }
+                m.Buttons |= a.Buttons;
+                m.ReleaseAfterRead |= a.Buttons;
+                ClickTakenAt = Now_;
+                return;
+            case ActionKind::Move:
+                m.X = a.X;
+                m.Y = a.Y;
+                break;
+            case ActionKind::Wait:
+                DueAt = Now_ + a.Milliseconds * 1000;
+                return;
+            case ActionKind::Shot:
+                TakeShot(a.Name);
+                return;
+        }
+    }
+}
+
+void Idle() {
+    State& s = Pc();
+    ExpireUnreadClick();
+    if (ScriptUsedUp() && Now_ >= DueAt) {
+        if (!ScriptEnded) {
+            ScriptEnded = true;
+            ScriptEndedAt = Now_;
+        }
+        bool nothingLeft = s.Keys.empty() && s.PendingScan < 0 && s.Mouse.ReleaseAfterRead == 0;
+        if (nothingLeft || Now_ - ScriptEndedAt > GraceMicroseconds) {
+            std::fprintf(stderr, "The input script is used up: the viewer is waiting for input.\n");
+            EndProcess(3);
+        }
+    }
+    SleepUntil(Now_ - Now_ % FrameMicroseconds + FrameMicroseconds);
+}
+
+uint64_t Now() { return Now_; }
+
+void SleepUntil(uint64_t microseconds) {
+    if (microseconds > Now_) Now_ = microseconds;
+    RenderAudioUntil(Now_);
+}
+
+void Charge(uint64_t microseconds) { SleepUntil(Now_ + microseconds); }
+
+void Close() {}
+
+}  // namespace hosts::headless

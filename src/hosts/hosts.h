@@ -1,0 +1,91 @@
+// The hosts that show the PC: the window (SDL2), the web page and the headless host, and what
+// they keep on the host system for the viewer: the folder it works in and its pictures. The
+// entry starts the machine through here; tests drive the headless host's input.
+#pragma once
+
+#include "pc/pc.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace hosts {
+
+// ---------------------------------------------------------------------------------------------
+// Where the viewer works. Beside its mag.30 in a writable folder (its build folder) it works in
+// the current folder. Installed (mag.30 in the data folder, or the binary's folder not
+// writable) it works in a folder of its own: GLIMMER_HOME, else $XDG_DATA_HOME/glimmerquays/30,
+// else ~/.local/share/glimmerquays/30, and never touches the folder it was started from. The
+// entry enters the folder before start-up, so every file by DOS name lies inside it.
+
+// What the choice looks at: where the binary lies and the environment.
+struct WorkFolderFacts {
+    bool BinaryFolderWritable = true;
+    std::string BinaryArchive;      // mag.30 beside the binary, when it is there
+    std::string InstalledArchive;   // mag.30 in the installed data folder, when it is there
+    std::string GlimmerHome;        // GLIMMER_HOME
+    std::string XdgDataHome;        // XDG_DATA_HOME
+    std::string Home;               // HOME, else the user's home in the password database
+    std::string CurrentFolder;      // absolute
+};
+WorkFolderFacts GatherWorkFolderFacts();
+
+struct WorkFolder {
+    bool Own = false;       // a folder of its own; false: the current folder, as always
+    std::string Path;       // absolute, when Own; empty when no home folder is known
+    std::string Archive;    // the mag.30 to bring there, empty when there is none
+};
+WorkFolder ChooseWorkFolder(const WorkFolderFacts& facts);
+
+// Makes a folder of its own (and the missing folders above it), brings mag.30 there when it is
+// missing or differs (only while no other viewer holds the folder's lock), makes it current,
+// and anchors the settings' relative paths that the user gave (GLIMMER_INPUT, GLIMMER_SHOTS,
+// GLIMMER_LPT1) to the folder the viewer was started from.
+// At the process end the terminal gets one line saying where the files are. Returns "" or
+// what failed. For the current folder it does nothing.
+std::string EnterWorkFolder(const WorkFolder& folder, pc::MachineSettings& settings);
+
+
+// ---------------------------------------------------------------------------------------------
+// Pictures
+
+// Writes an 8-bit RGB picture as PNG; `aspect` (width/height of a pixel) adds a pHYs chunk
+// when it is not 1. Returns false on failure.
+bool SavePng(const std::string& path, int width, int height, const uint8_t* rgb,
+             double aspect = 1.0);
+
+// The line that says where an installed viewer keeps its files, after the terminal is restored.
+void WriteWorkFolderNote();
+
+// Host entry points, chosen by StartMachine.
+namespace headless {
+void Open();
+void TakeInput();
+void Idle();
+uint64_t Now();
+void SleepUntil(uint64_t microseconds);
+void Charge(uint64_t microseconds);
+void Close();
+// Replaces the remaining input with a script given as text (the lines of an input script), so
+// tests can drive routines in one process.
+void LoadScript(std::string_view text);
+}  // namespace headless
+
+namespace window {
+bool Open();
+void TakeInput();
+void Idle();
+uint64_t Now();
+void SleepUntil(uint64_t microseconds);
+void Charge(uint64_t microseconds);
+void Refresh();
+// Shows the screen's changes now, whatever the frame clock says.
+void Present();
+void Close();
+bool StartAudio(pc::AudioRenderer renderer, int rate);
+void StopAudio();
+void LockAudio();
+void UnlockAudio();
+}  // namespace window
+
+}  // namespace hosts

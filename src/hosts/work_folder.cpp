@@ -1,0 +1,218 @@
+// Where the viewer works: the current folder beside a build's mag.30, or, installed, a folder
+// of its own with mag.30 brought up to date there. Called by the entry before start-up, and by
+// the process end for the line that says where the files are.
+#include "hosts/hosts.h"
+#include "pc/state.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace hosts {
+
+using namespace pc;
+
+namespace {
+
+constexpr const char* ArchiveName = "mag.30";
+// The archive's name while it runs (start-up renames it so, and back when it has ended).
+constexpr const char* RunningArchiveName = "maga.exe";
+// The copy is written under a name no DOS call can reach, then renamed over mag.30.
+constexpr const char* ArchiveCopyName = ".mag.30.new";
+
+std::string EndNote;   // the closing line, once the viewer works in a folder of its own
+
+bool Absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// "/a/./b//c/../d/" as "/a/b/d": the path shown to the user and compared, without a trip
+// through the file system (a symlink in the user's own setting is the user's business).
+std::string Tidy(const std::string& path) {
+    std::string tidy = std::filesystem::path(path).lexically_normal().string();
+    if (tidy.size() > 1 && tidy.back() == '/') tidy.pop_back();
+    return tidy;
+}
+
+bool RegularFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string BinaryFolder() {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return {};
+    std::string path(buffer, static_cast<size_t>(n));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string CurrentFolder() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
+}
+
+// A relative path the user gave, anchored where the viewer was started.
+void Anchor(std::string& path, const std::string& startFolder) {
+    if (!path.empty() && !Absolute(path)) path = Join(startFolder, path);
+}
+
+// Each missing folder of the path, made private to the user as the XDG base folders are.
+std::string MakeFolders(const std::string& path) {
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        std::string prefix = end == std::string::npos ? path : path.substr(0, end);
+        if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
+            return "Cannot make the folder " + prefix + ": " + std::strerror(errno);
+        if (end == std::string::npos) break;
+    }
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return "Cannot make the folder " + path + ": it is not a folder";
+    return {};
+}
+
+bool ReadAll(int fd, std::vector<char>& bytes) {
+    bytes.clear();
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+}
+
+bool WriteAll(int fd, const std::vector<char>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The working folder's own mag.30 as it stands; false when it is not a plain file (missing,
+// or a link, which is replaced rather than followed).
+bool ReadOwnArchive(std::vector<char>& bytes) {
+    int fd = open(ArchiveName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, bytes);
+    close(fd);
+    return ok;
+}
+
+// A run cut short while its archive ran left it under its running name. It gets its own name
+// back, as start-up would give it: a fresh copy beside it would refuse every later start.
+void RecoverRunningArchive() {
+    struct stat st {};
+    if (lstat(ArchiveName, &st) != 0 && errno == ENOENT && lstat(RunningArchiveName, &st) == 0 &&
+        S_ISREG(st.st_mode))
+        rename(RunningArchiveName, ArchiveName);
+}
+
+// Brings mag.30 into the current folder when it is missing or differs from `source`. The copy
+// is made whole under another name first, so a failed copy never leaves half an archive.
+std::string BringArchive(const std::string& source) {
+    int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<char> wanted;
+    bool got = in >= 0 && ReadAll(in, wanted);
+    if (in >= 0) close(in);
+    if (!got) return "Cannot read " + source + ": " + std::strerror(errno);
+
+    RecoverRunningArchive();
+    std::vector<char> own;
+    if (ReadOwnArchive(own) && own == wanted) return {};
+    unlink(ArchiveCopyName);
+    int out = open(ArchiveCopyName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);
+    bool written = out >= 0 && WriteAll(out, wanted);
+    if (out >= 0) written = close(out) == 0 && written;
+    if (!written || rename(ArchiveCopyName, ArchiveName) != 0) {
+        std::string reason = std::strerror(errno);
+        unlink(ArchiveCopyName);
+        return "Cannot copy " + source + " into " + CurrentFolder() + ": " + reason;
+    }
+    return {};
+}
+
+}  // namespace
+
+WorkFolderFacts GatherWorkFolderFacts() {
+    WorkFolderFacts facts;
+    facts.CurrentFolder = CurrentFolder();
+    std::string binary = BinaryFolder();
+    if (!binary.empty()) {
+        facts.BinaryFolderWritable = access(binary.c_str(), W_OK) == 0;
+        std::string beside = Join(binary, ArchiveName);
+        if (RegularFile(beside)) facts.BinaryArchive = beside;
+        // GLIMMER_DATA_FROM_BINARY: the build's install rules say where the data folder lies.
+        std::string installed = Tidy(Join(Join(binary, GLIMMER_DATA_FROM_BINARY), ArchiveName));
+        if (RegularFile(installed)) facts.InstalledArchive = installed;
+    }
+    facts.GlimmerHome = pc::Environment("GLIMMER_HOME");
+    facts.XdgDataHome = pc::Environment("XDG_DATA_HOME");
+    facts.Home = pc::Environment("HOME");
+    if (!Absolute(facts.Home)) {
+        const passwd* user = getpwuid(getuid());
+        facts.Home = user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+    }
+    return facts;
+}
+
+WorkFolder ChooseWorkFolder(const WorkFolderFacts& facts) {
+    WorkFolder folder;
+    bool installed = !facts.InstalledArchive.empty() || !facts.BinaryFolderWritable;
+    // A build folder's viewer works in the folder it is started in, as it always has.
+    if (!installed && facts.GlimmerHome.empty()) return folder;
+    folder.Archive = !facts.InstalledArchive.empty() ? facts.InstalledArchive : facts.BinaryArchive;
+    folder.Own = true;
+    if (!facts.GlimmerHome.empty()) {
+        folder.Path = Tidy(Absolute(facts.GlimmerHome) ? facts.GlimmerHome
+                                                      : Join(facts.CurrentFolder, facts.GlimmerHome));
+    } else if (Absolute(facts.XdgDataHome)) {
+        // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
+        folder.Path = Tidy(Join(facts.XdgDataHome, "glimmerquays/30"));
+    } else if (Absolute(facts.Home)) {
+        folder.Path = Tidy(Join(facts.Home, ".local/share/glimmerquays/30"));
+    }
+    return folder;
+}
+
+std::string EnterWorkFolder(const WorkFolder& folder, MachineSettings& settings) {
+    if (!folder.Own) return {};
+    if (folder.Path.empty()) return "No home folder for the viewer's files: set GLIMMER_HOME";
+    std::string start = CurrentFolder();
+    Anchor(settings.InputScript, start);
+    if (!pc::Environment("GLIMMER_SHOTS").empty()) Anchor(settings.ShotFolder, start);
+    if (!pc::Environment("GLIMMER_LPT1").empty()) Anchor(settings.Printer, start);
+
+    std::string error = MakeFolders(folder.Path);
+    if (!error.empty()) return error;
+    if (chdir(folder.Path.c_str()) != 0)
+        return "Cannot enter " + folder.Path + ": " + std::strerror(errno);
+    // The archive is touched only under the folder's lock: a viewer running here renames its
+    // archive while it unpacks, and a copy put in its place would stop that viewer. Without the
+    // lock the folder stays as it is, and start-up refuses this start.
+    if (!folder.Archive.empty() && LockFolder()) error = BringArchive(folder.Archive);
+    if (!error.empty()) return error;
+    EndNote = "Glimmerquays 30 keeps its files in " + folder.Path;
+    return {};
+}
+
+void WriteWorkFolderNote() {
+    if (!EndNote.empty()) WriteOutputLine(EndNote);
+}
+
+}  // namespace hosts

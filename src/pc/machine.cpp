@@ -1,0 +1,513 @@
+// The machine itself: settings from the environment, start and end, the clock, the I/O ports
+// (colour registers, retrace, Sound Blaster DSP), processor registers, interrupt vectors and
+// the audio stream. Called by every subsystem through platform.h.
+#include "pc/state.h"
+#include "hosts/hosts.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace pc {
+
+
+State& Pc() {
+    static State state;
+    return state;
+}
+
+namespace {
+
+enum class HostKind { Window, Headless };
+HostKind Host = HostKind::Headless;
+
+std::atomic<bool> SignalArrived{false};
+
+void OnSignal(int) { SignalArrived = true; }
+
+// SIGINT, SIGTERM, SIGHUP (the terminal closed) and SIGPIPE (the output's reader went away) all
+// end the viewer as closing the window does. Without SA_RESTART a call that waits (a printer
+// that takes no bytes) is cut short, so the end is taken at the next poll.
+void InstallSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+void HostTakeInput() {
+    CheckBreak();
+    if (Host == HostKind::Window) {
+        hosts::window::TakeInput();
+    } else {
+        hosts::headless::TakeInput();
+    }
+    CheckBreak();
+}
+
+void HostRefresh() {
+    if (Host == HostKind::Window) hosts::window::Refresh();
+}
+
+void HostIdle() {
+    if (Host == HostKind::Window) {
+        hosts::window::Idle();
+    } else {
+        hosts::headless::Idle();
+    }
+    CheckBreak();
+}
+
+uint64_t HostNow() { return Host == HostKind::Window ? hosts::window::Now() : hosts::headless::Now(); }
+
+void HostSleepUntil(uint64_t microseconds) {
+    if (Host == HostKind::Window) {
+        hosts::window::SleepUntil(microseconds);
+    } else {
+        hosts::headless::SleepUntil(microseconds);
+    }
+}
+
+void ChargeDrawing(uint64_t pixels) {
+    if (!Pc().Settings.Pace) return;
+    // A 386 with EGA: about 20 microseconds a drawing call and 1.4 a pixel written, so a wipe
+    // of the content area is seen as the quarter-second sweep it was.
+    uint64_t cost = 20 + pixels * 14 / 10;
+    if (Host == HostKind::Window) {
+        hosts::window::Charge(cost);
+    } else {
+        hosts::headless::Charge(cost);
+    }
+}
+
+void CheckBreak() {
+    if (SignalArrived) Pc().BreakRequested = true;
+    State& s = Pc();
+    if (!s.BreakRequested) return;
+    s.BreakRequested = false;
+    SignalArrived = false;
+    s.Breaking = true;
+    if (s.OnBreak != nullptr) {
+        BreakHandler handler = s.OnBreak;
+        s.OnBreak = nullptr;  // a second close while the handler runs does not re-enter it
+        handler();
+    }
+    EndProcess(1);
+}
+
+bool SignalPending() { return SignalArrived; }
+
+void PushKey(uint8_t character, uint8_t scan) {
+    State& s = Pc();
+    if (s.Keys.size() < 15) s.Keys.push_back(static_cast<uint16_t>(scan << 8 | character));
+}
+
+// Audio ---------------------------------------------------------------------------------------
+
+namespace {
+
+std::recursive_mutex AudioMutex;
+AudioRenderer Renderer = nullptr;
+int RendererRate = 0;
+uint64_t RenderedFrames = 0;       // frames rendered since StartAudio (audio in the main loop)
+uint64_t AudioStartMicros = 0;
+uint64_t RenderedUntil = 0;        // the time the main loop last rendered up to
+bool AudioInSdl = false;
+
+void RenderFrames(uint64_t frames) {
+    int16_t buffer[2 * 512];
+    while (frames > 0) {
+        int chunk = frames > 512 ? 512 : static_cast<int>(frames);
+        Renderer(buffer, chunk);
+        frames -= static_cast<uint64_t>(chunk);
+        RenderedFrames += static_cast<uint64_t>(chunk);
+    }
+}
+
+}  // namespace
+
+void RenderAudioUntil(uint64_t microseconds) {
+    std::lock_guard<std::recursive_mutex> lock(AudioMutex);
+    if (Renderer == nullptr || AudioInSdl) return;
+    if (microseconds < AudioStartMicros) return;
+    RenderedUntil = microseconds;
+    uint64_t due = (microseconds - AudioStartMicros) * static_cast<uint64_t>(RendererRate) / 1000000;
+    if (due > RenderedFrames) RenderFrames(due - RenderedFrames);
+}
+
+uint64_t AudioDueAt() {
+    std::lock_guard<std::recursive_mutex> lock(AudioMutex);
+    if (Renderer == nullptr || AudioInSdl) return UINT64_MAX;
+    return RenderedUntil + AudioTurnMicroseconds;
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+
+// Settings ------------------------------------------------------------------------------------
+
+namespace {
+
+void Bad(std::string& error, const char* name, const std::string& value) {
+    if (!error.empty()) error += "\n";
+    error += std::string("Unknown value \"") + value + "\" for " + name;
+}
+
+}  // namespace
+
+MachineSettings ReadMachineSettings(std::string& error) {
+    MachineSettings m;
+    std::string v = pc::Environment("GLIMMER_VIDEO");
+    if (v == "headless") {
+        m.Video = VideoKind::Headless;
+    } else if (v == "none") {
+        m.Video = VideoKind::None;
+    } else if (!v.empty() && v != "window") {
+        Bad(error, "GLIMMER_VIDEO", v);
+    }
+    bool windowed = m.Video == VideoKind::Window;
+    m.InputScript = pc::Environment("GLIMMER_INPUT");
+    v = pc::Environment("GLIMMER_SHOTS");
+    if (!v.empty()) m.ShotFolder = v;
+    v = pc::Environment("GLIMMER_AUDIO");
+    m.Audio = windowed ? AudioKind::Sdl : AudioKind::Null;
+    if (v == "sdl") {
+        m.Audio = AudioKind::Sdl;
+    } else if (v == "null") {
+        m.Audio = AudioKind::Null;
+    } else if (v == "none") {
+        m.Audio = AudioKind::None;
+    } else if (!v.empty()) {
+        Bad(error, "GLIMMER_AUDIO", v);
+    }
+    v = pc::Environment("GLIMMER_MOUSE");
+    if (v == "none") {
+        m.Mouse = MouseKind::None;
+    } else if (v == "iret") {
+        m.Mouse = MouseKind::Iret;
+    } else if (!v.empty() && v != "present") {
+        Bad(error, "GLIMMER_MOUSE", v);
+    }
+    v = pc::Environment("GLIMMER_CPU");
+    if (v == "8086") {
+        m.Cpu = CpuKind::I8086;
+    } else if (v == "286") {
+        m.Cpu = CpuKind::I286;
+    } else if (v == "386") {
+        m.Cpu = CpuKind::I386;
+    } else if (v == "386-cr0-fixed") {
+        m.Cpu = CpuKind::I386Cr0Fixed;
+    } else if (!v.empty() && v != "486") {
+        Bad(error, "GLIMMER_CPU", v);
+    }
+    v = pc::Environment("GLIMMER_EMS");
+    if (v == "1") {
+        m.Ems = true;
+    } else if (!v.empty() && v != "0") {
+        Bad(error, "GLIMMER_EMS", v);
+    }
+    v = pc::Environment("GLIMMER_SB");
+    m.SoundBlasterBase = m.Audio == AudioKind::None ? 0 : 0x220;
+    if (v == "none") {
+        m.SoundBlasterBase = 0;
+    } else if (v == "stuck") {
+        m.SoundBlasterBase = 0x220;
+        m.SoundBlasterStuck = true;
+    } else if (!v.empty()) {
+        char* end = nullptr;
+        long base = std::strtol(v.c_str(), &end, 16);
+        if (*end != 0 || base < 0x210 || base > 0x280 || (base & 0xF) != 0) {
+            Bad(error, "GLIMMER_SB", v);
+        } else {
+            m.SoundBlasterBase = static_cast<int>(base);
+        }
+    }
+    v = pc::Environment("GLIMMER_FREE_BYTES");
+    if (!v.empty()) {
+        char* end = nullptr;
+        long long bytes = std::strtoll(v.c_str(), &end, 10);
+        if (*end != 0) {
+            Bad(error, "GLIMMER_FREE_BYTES", v);
+        } else {
+            m.FreeBytesSet = true;
+            m.FreeBytes = bytes;
+        }
+    }
+    v = pc::Environment("GLIMMER_DRIVE");
+    if (v.size() == 1 && std::isalpha(static_cast<unsigned char>(v[0]))) {
+        m.Drive = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
+    } else if (!v.empty()) {
+        Bad(error, "GLIMMER_DRIVE", v);
+    }
+    v = pc::Environment("GLIMMER_LPT1");
+    if (!v.empty()) m.Printer = v;
+    v = pc::Environment("GLIMMER_PACE");
+    m.Pace = windowed;
+    if (v == "386") {
+        m.Pace = true;
+    } else if (v == "off") {
+        m.Pace = false;
+    } else if (!v.empty()) {
+        Bad(error, "GLIMMER_PACE", v);
+    }
+    v = pc::Environment("GLIMMER_SCALE");
+    if (v == "nearest") {
+        m.Scale = ScaleKind::Nearest;
+    } else if (v == "linear") {
+        m.Scale = ScaleKind::Linear;
+    } else if (v == "square") {
+        m.Scale = ScaleKind::Square;
+    } else if (!v.empty() && v != "sharp") {
+        Bad(error, "GLIMMER_SCALE", v);
+    }
+    return m;
+}
+
+void StartMachine(const MachineSettings& settings) {
+    State& s = Pc();
+    s.Settings = settings;
+    InstallSignalHandlers();
+    if (settings.Video == VideoKind::Window && hosts::window::Open()) {
+        Host = HostKind::Window;
+    } else {
+        if (settings.Video == VideoKind::Window) {
+            // No display: the machine has no EGA/VGA adapter, as on a text-only PC.
+            s.Settings.Video = VideoKind::None;
+            if (settings.Audio == AudioKind::Sdl) s.Settings.Audio = AudioKind::Null;
+            s.Settings.Pace = false;
+        }
+        Host = HostKind::Headless;
+        hosts::headless::Open();
+    }
+}
+
+const MachineSettings& Settings() { return Pc().Settings; }
+
+void SetBreakHandler(BreakHandler handler) { Pc().OnBreak = handler; }
+
+void EndProcess(int code) {
+    StopAudio();
+    if (Host == HostKind::Window) {
+        hosts::window::Close();
+    } else {
+        hosts::headless::Close();
+    }
+    RestoreTerminal();
+    hosts::WriteWorkFolderNote();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
+}
+
+// Clock ---------------------------------------------------------------------------------------
+
+uint32_t Milliseconds() {
+    CheckBreak();
+    return static_cast<uint32_t>(HostNow() / 1000);
+}
+
+void Delay(uint32_t milliseconds) {
+    HostSleepUntil(HostNow() + uint64_t{milliseconds} * 1000);
+    CheckBreak();
+}
+
+// Ports ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The Sound Blaster DSP as the probe sees it: a reset pulse on base+6 makes AAh readable at
+// base+0Ah (bit 7 of base+0Eh says so); base+0Ch bit 7 clear means ready for a command.
+struct Dsp {
+    bool ResetHigh = false;
+    bool DataReady = false;
+    bool SpeakerOn = false;
+};
+Dsp SoundCard;
+
+bool IsCardPort(uint16_t port, int offset) {
+    int base = Pc().Settings.SoundBlasterBase;
+    return base != 0 && port == base + offset;
+}
+
+uint8_t RetraceStatus() {
+    // A program spinning on the retrace bit must neither burn a core nor hang: a read that
+    // would give the same phase as the one before waits for the next change of phase.
+    State& s = Pc();
+    uint64_t now = HostNow();
+    auto phase = [](uint64_t t) {
+        return (t % FrameMicroseconds) < RetraceMicroseconds ? uint8_t{8} : uint8_t{0};
+    };
+    uint8_t value = phase(now);
+    if (value == s.LastRetraceRead) {
+        uint64_t inFrame = now % FrameMicroseconds;
+        uint64_t next = inFrame < RetraceMicroseconds ? now - inFrame + RetraceMicroseconds
+                                                      : now - inFrame + FrameMicroseconds;
+        HostSleepUntil(next);
+        value = phase(HostNow());
+    }
+    s.LastRetraceRead = value;
+    CheckBreak();
+    return value;
+}
+
+}  // namespace
+
+uint8_t InPort(uint16_t port) {
+    State& s = Pc();
+    if (port == 0x3DA) return RetraceStatus();
+    if (port == 0x3C9) {
+        uint8_t value = s.Dac[static_cast<size_t>(s.DacReadIndex)];
+        s.DacReadIndex = (s.DacReadIndex + 1) % 768;
+        return value;
+    }
+    if (IsCardPort(port, 0x0E)) return SoundCard.DataReady ? 0x80 : 0x00;
+    if (IsCardPort(port, 0x0A)) {
+        bool ready = SoundCard.DataReady;
+        SoundCard.DataReady = false;
+        return ready ? 0xAA : 0xFF;
+    }
+    if (IsCardPort(port, 0x0C)) return s.Settings.SoundBlasterStuck ? 0xFF : 0x7F;
+    if (IsCardPort(port, 0x06)) return 0xFF;
+    return 0xFF;
+}
+
+void OutPort(uint16_t port, uint8_t value) {
+    State& s = Pc();
+    if (port == 0x3C7) {
+        s.DacReadIndex = (value * 3) % 768;
+    } else if (port == 0x3C8) {
+        s.DacWriteIndex = (value * 3) % 768;
+    } else if (port == 0x3C9) {
+        s.Dac[static_cast<size_t>(s.DacWriteIndex)] = value & 0x3F;
+        s.DacWriteIndex = (s.DacWriteIndex + 1) % 768;
+        if (s.Mode == VgaMode) MarkAllDirty();
+    } else if (IsCardPort(port, 0x06)) {
+        bool high = (value & 1) != 0;
+        if (SoundCard.ResetHigh && !high) SoundCard.DataReady = true;
+        SoundCard.ResetHigh = high;
+    } else if (IsCardPort(port, 0x0C)) {
+        if (value == 0xD1) SoundCard.SpeakerOn = true;
+    }
+}
+
+// Processor -----------------------------------------------------------------------------------
+
+namespace {
+uint32_t Eflags = 0x0002;
+uint32_t Cr0 = 0x00000010;
+}
+
+uint16_t WriteReadFlags(uint16_t flags) {
+    switch (Pc().Settings.Cpu) {
+        case CpuKind::I8086: return static_cast<uint16_t>(flags | 0xF000);  // 12-15 always set
+        case CpuKind::I286: return static_cast<uint16_t>(flags & 0x0FFF);   // always clear
+        default: return static_cast<uint16_t>((flags & 0x7FFF) | 0x0002);
+    }
+}
+
+uint32_t WriteReadEflags(uint32_t eflags) {
+    CpuKind cpu = Pc().Settings.Cpu;
+    uint32_t kept = eflags;
+    if (cpu != CpuKind::I486) kept &= ~uint32_t{1 << 18};  // no alignment-check flag before 486
+    Eflags = kept | 0x0002;
+    return Eflags;
+}
+
+uint32_t ReadEflags() { return Eflags; }
+
+uint32_t ReadCr0() { return Cr0; }
+
+void WriteCr0(uint32_t value) {
+    if (Pc().Settings.Cpu == CpuKind::I386Cr0Fixed) value = (value & ~0x10u) | (Cr0 & 0x10u);
+    Cr0 = value;
+}
+
+// Interrupt vectors ---------------------------------------------------------------------------
+
+namespace {
+// Where the modelled drivers sit in memory: the mouse driver's entry and the expanded-memory
+// driver's device header (its name at offset 0Ah).
+constexpr FarPointer MouseEntry{0xC800, 0x0010};
+constexpr FarPointer IretStub{0xF000, 0xFF53};
+constexpr FarPointer EmsEntry{0xD000, 0x0040};
+constexpr char EmsName[] = "EMMXXXX0";
+}  // namespace
+
+FarPointer GetInterruptVector(int number) {
+    const MachineSettings& m = Pc().Settings;
+    if (number == 0x33) {
+        switch (m.Mouse) {
+            case MouseKind::Present: return MouseEntry;
+            case MouseKind::Iret: return IretStub;
+            case MouseKind::None: return FarPointer{};
+        }
+    }
+    if (number == 0x67) return m.Ems ? EmsEntry : IretStub;
+    return IretStub;
+}
+
+uint8_t PeekByte(FarPointer at) {
+    if (at.Segment == IretStub.Segment && at.Offset == IretStub.Offset) return 0xCF;
+    if (at.Segment == MouseEntry.Segment && at.Offset == MouseEntry.Offset) return 0x55;
+    if (at.Segment == EmsEntry.Segment && Pc().Settings.Ems && at.Offset >= 0x0A &&
+        at.Offset < 0x0A + 8) {
+        return static_cast<uint8_t>(EmsName[at.Offset - 0x0A]);
+    }
+    return 0;
+}
+
+void SwapVectors() {}
+
+// Audio ---------------------------------------------------------------------------------------
+
+bool AudioOutputWorks() { return Pc().Settings.Audio != AudioKind::None; }
+
+bool StartAudio(AudioRenderer renderer, int rate) {
+    StopAudio();
+    if (renderer == nullptr || rate <= 0) return false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(AudioMutex);
+        Renderer = renderer;
+        RendererRate = rate;
+        RenderedFrames = 0;
+        AudioStartMicros = HostNow();
+        RenderedUntil = AudioStartMicros;
+    }
+    // Without sound output (null audio, or no device) the main loop renders at the clock's
+    // pace, so the music, positions and levels advance as they would. The headless host stands
+    // for a card the tests listen to.
+    if (Host == HostKind::Window && Pc().Settings.Audio == AudioKind::Sdl && hosts::window::StartAudio(renderer, rate))
+        AudioInSdl = true;
+    return AudioInSdl || Host == HostKind::Headless;
+}
+
+void StopAudio() {
+    if (AudioInSdl) {
+        hosts::window::StopAudio();
+        AudioInSdl = false;
+    }
+    std::lock_guard<std::recursive_mutex> lock(AudioMutex);
+    Renderer = nullptr;
+}
+
+void LockAudio() {
+    if (AudioInSdl) hosts::window::LockAudio();
+    AudioMutex.lock();
+}
+
+void UnlockAudio() {
+    AudioMutex.unlock();
+    if (AudioInSdl) hosts::window::UnlockAudio();
+}
+
+}  // namespace pc

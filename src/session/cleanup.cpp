@@ -1,0 +1,31 @@
+// Deletes the content files from the current directory: documents, music and the voice
+// sample, the letter icons, the pictures, and the bonus files the user has not been handed.
+// Called by start-up (before the unpacking), the ASCII copy and the exit screen.
+#include "screens/screens.h"
+#include "session/session.h"
+
+namespace session {
+
+namespace {
+
+// Only the current directory is looked at; DOS names match in any case. A delete that DOS
+// refuses (a read-only file) is the fatal file error.
+void DeleteContentFile(std::string_view name) {
+    if (pc::FileExists(name)) CheckFile(pc::DeleteFile(name));
+}
+
+}  // namespace
+
+void CleanupContentFiles() {
+    for (std::string_view name : DocFiles) DeleteContentFile(name);
+    for (std::string_view name : SoundFiles) DeleteContentFile(name);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const char icon[] = {letter, '.', 'I', 'C', 'O'};
+        DeleteContentFile(std::string_view(icon, sizeof icon));
+    }
+    for (std::string_view name : PcxFiles) DeleteContentFile(name);
+    for (const screens::BonusFile& bonus : screens::BonusFiles)
+        if (!bonus.Kept) DeleteContentFile(bonus.FileName);
+}
+
+}  // namespace session

@@ -1,0 +1,58 @@
+// The run's session: the state start-up writes once and every layer reads, the fatal stops,
+// the content files and their cleanup. The lowest layer of the program above the PC.
+#pragma once
+
+#include "pc/pc.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace session {
+
+// ---------------------------------------------------------------------------------------------
+// The state of the run, written once by start-up
+
+inline bool MouseEnabled = false;    // the mouse drives the viewer; the keyboard is not read
+inline bool PrintToPrinter = false;  // texts go to the printer instead of the screen
+inline int16_t CpuClass = 0;         // 1 8086, 2 286, 3 386, 4 486 or later, -3 386 with CR0.4 fixed
+inline int16_t SoundDevice = 0;      // 0 PC speaker, 7 Sound Blaster
+inline uint16_t MixRate = 0;         // Hz
+inline bool EmsPresent = false;
+inline std::string FirstWord;        // the first word of the command line, "" when none
+
+// ---------------------------------------------------------------------------------------------
+// Fatal stops
+
+// The run-time error stop: "Runtime error " and the number on the console; the number is the
+// exit code.
+[[noreturn]] void StopWithFileError(int error);
+// Stops with the file error when a DOS call failed.
+inline void CheckFile(int error) {
+    if (error != 0) StopWithFileError(error);
+}
+[[noreturn]] void StopOutOfMemory();
+
+// ---------------------------------------------------------------------------------------------
+// Content files and their cleanup
+
+constexpr std::array<std::string_view, 16> DocFiles = {
+    "intro30.doc", "cheats30.doc", "solut30.doc",  "ghint30a.doc", "ghint30b.doc", "ahint30.doc",
+    "review30.doc", "articl30.doc", "advert30.doc", "helpme30.doc", "backiss.doc",  "chart30.doc",
+    "endtro30.doc", "index30.doc", "trainers.doc", "pcxshots.doc"};
+
+constexpr std::array<std::string_view, 5> SoundFiles = {"one.mod", "two.mod", "three.mod",
+                                                        "four.mod", "sureyorn.sam"};
+
+constexpr std::array<std::string_view, 33> PcxFiles = {
+    "bstone1.pcx",  "bstone2.pcx",  "bstone3.pcx",  "bstone4.pcx", "metlace1.pcx", "metlace2.pcx",
+    "nukem1.pcx",   "nukem2.pcx",   "nukem3.pcx",   "sam&max1.pcx", "sam&max2.pcx", "lolly01.pcx",
+    "lolly02.pcx",  "lolly03.pcx",  "e2m1.pcx",     "e2m2.pcx",    "e2m3.pcx",     "e2m4.pcx",
+    "e2m5.pcx",     "e2m6.pcx",     "e2m7.pcx",     "e2m8.pcx",    "e2m9.pcx",     "e3m1.pcx",
+    "e3m2.pcx",     "e3m3.pcx",     "e3m4.pcx",     "e3m5.pcx",    "e3m6.pcx",     "e3m7.pcx",
+    "e3m8.pcx",     "e3m9.pcx",     "intro.pcx"};
+
+void CleanupContentFiles();
+
+}  // namespace session
