@@ -40,7 +40,7 @@ void RunIntro() {
     if (uint32_t pause = PictureMilliseconds(session::CpuClass); pause > 0) Delay(pause);
     media::FadeOutPalette();
 
-    ui::StartGraphics();
+    if (!ui::StartGraphics()) viewers::BuildAsciiCopy();
 
     media::DetectSoundDevices();
     CurrentModule = "one.mod";

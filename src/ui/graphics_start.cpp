@@ -1,12 +1,11 @@
 // Opening the 640x350 16-colour screen on which the whole viewer runs, or, on a machine
-// without EGA/VGA, the notice and the ASCII copy instead. Called once by the intro.
+// without EGA/VGA, the notice that the ASCII copy is made instead.
 #include "ui/ui.h"
 #include "session/session.h"
-#include "viewers/viewers.h"
 
 namespace ui {
 
-void StartGraphics() {
+bool StartGraphics() {
     // The EGA/VGA driver is built into the graphics library; no driver file is looked for.
     if (!pc::InitGraphics()) {
         pc::ConsoleWriteLine();
@@ -15,10 +14,11 @@ void StartGraphics() {
         pc::ConsoleWriteLine("This program will only work with EGA/VGA colour systems");
         pc::ConsoleWriteLine("so we are attempting to compensate by creating an ASCII");
         pc::ConsoleWriteLine("copy of the magazine.");
-        viewers::BuildAsciiCopy();
+        return false;
     }
     DrawScreenFrame();
     if (session::MouseEnabled) SetMenuPointer();
+    return true;
 }
 
 }  // namespace ui

@@ -15,9 +15,9 @@ namespace ui {
 // ---------------------------------------------------------------------------------------------
 // Graphics start-up
 
-// Opens the 640x350 16-colour screen with its frame, or, where that is impossible, says so on
-// the console and writes the ASCII copy (which ends the program).
-void StartGraphics();
+// Opens the 640x350 16-colour screen with its frame; false, after a notice on the console that
+// the ASCII copy is made instead, where there is no EGA/VGA adapter.
+bool StartGraphics();
 
 // ---------------------------------------------------------------------------------------------
 // Panels, buttons and text primitives

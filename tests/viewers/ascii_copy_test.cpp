@@ -221,13 +221,14 @@ TEST_F(AsciiCopy, EndsWithTheContentDeletedAndExitCodeOne) {
   EXPECT_EQ(ReadBytes("err"), "");
 }
 
-// A machine without EGA/VGA: the graphics start-up prints its notice and writes the copy.
+// A machine without EGA/VGA: the graphics start-up prints its notice and refuses, and the copy
+// is written instead, as the intro does.
 TEST_F(AsciiCopy, IsWrittenWhenTheGraphicsCannotStart) {
   for (const auto& section : viewers::CopySections) WriteBytes(std::string(section.Document), "x");
   const int code = testchild::RunInChild(
       [] {
         pc::Pc().Settings.Video = pc::VideoKind::None;
-        ui::StartGraphics();
+        if (!ui::StartGraphics()) viewers::BuildAsciiCopy();
       },
       Folder.Path / "out");
   EXPECT_EQ(code, 1);
