@@ -33,6 +33,10 @@ inline void CheckFile(int error) {
     if (error != 0) StopWithFileError(error);
 }
 [[noreturn]] void StopOutOfMemory();
+// What a file-error stop undoes first: a routine that writes a temporary file registers the
+// routine that removes it while the temporary exists, and registers none when it is done.
+using StopCleanup = void (*)();
+void SetStopCleanup(StopCleanup cleanup);
 
 // ---------------------------------------------------------------------------------------------
 // Content files and their cleanup

@@ -1,13 +1,22 @@
 // The fatal stops every layer may take: the run-time error report and the end with its number.
 #include "session/session.h"
-#include "viewers/viewers.h"
 
 #include <new>
 
 namespace session {
 
+namespace {
+StopCleanup Cleanup = nullptr;
+}
+
+void SetStopCleanup(StopCleanup cleanup) { Cleanup = cleanup; }
+
 void StopWithFileError(int error) {
-    viewers::DiscardUnfinishedCopy();
+    if (Cleanup != nullptr) {
+        StopCleanup cleanup = Cleanup;
+        Cleanup = nullptr;   // a stop inside the cleanup does not run it again
+        cleanup();
+    }
     pc::WriteErrorOnConsole("Runtime error " + std::to_string(error));
     pc::EndProcess(error);
 }

@@ -186,6 +186,7 @@ void WriteAsciiCopy() {
 
     session::CheckFile(pc::CreateFile(UnfinishedName, CopyHandle));
     Unfinished = true;
+    session::SetStopCleanup(DiscardUnfinishedCopy);
     WriteHeader();
     for (size_t i = 0; i < CopySections.size(); ++i) {
         ShowSectionProgress(i, place);
@@ -198,6 +199,7 @@ void WriteAsciiCopy() {
     session::CheckFile(pc::CloseFile(handle));
     session::CheckFile(pc::ReplaceFile(UnfinishedName, CopyName));
     Unfinished = false;
+    session::SetStopCleanup(nullptr);
 }
 
 void DiscardUnfinishedCopy() {

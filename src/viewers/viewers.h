@@ -206,8 +206,8 @@ constexpr std::array<CopySection, 14> CopySections = {{
 // whole file, written to a temporary and put in place of ZUZ30.DOC when complete. A failure
 // stops with the file error.
 void WriteAsciiCopy();
-// Deletes the temporary of a copy that a stop cut short (nothing when no copy is under way);
-// called by the fatal stops.
+// Deletes the temporary of a copy that a stop or a forced end cut short (nothing when no copy
+// is under way); the copy registers it with the fatal stops while it writes.
 void DiscardUnfinishedCopy();
 
 }  // namespace viewers
