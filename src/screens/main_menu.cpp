@@ -48,10 +48,6 @@ constexpr std::array<TuneRow, 4> Tunes = {{
     {"four.mod", "Nice in 1990"},
 }};
 
-constexpr std::array<std::string_view, 9> BonusNames = {
-    "doombatt.zip", "doomlev3.zip", "toonsav.arj", "privedit.arj", "rebel-ed.arj",
-    "blakecht.zip", "blakmp10.zip", "jimp_trn.com", "duke2trn.exe"};
-
 // " A. Glimmer Section": a blank, the letter, ". " and the title.
 std::string SectionLabel(int index) {
     std::string label = " ";
@@ -127,9 +123,9 @@ void BuildTables() {
         TuneTable[i].Title = Tunes[i].Title;
     }
     CurrentTune = '1';
-    for (size_t i = 0; i < BonusNames.size(); ++i) {
-        BonusFiles[i].FileName = BonusNames[i];
-        BonusFiles[i].Kept = false;
+    for (size_t i = 0; i < session::BonusNames.size(); ++i) {
+        session::BonusFiles[i].FileName = session::BonusNames[i];
+        session::BonusFiles[i].Kept = false;
     }
 }
 

@@ -24,15 +24,10 @@ struct Tune {
     FixedString<12> FileName;
     FixedString<255> Title;
 };
-struct BonusFile {
-    FixedString<12> FileName;
-    bool Kept = false;
-};
 
 inline std::array<Section, 16> SectionTable;    // 'A' to 'P'
 inline std::array<Tune, 4> TuneTable;           // '1' to '4'
 inline char CurrentTune = '1';
-inline std::array<BonusFile, 9> BonusFiles;     // rows 1 to 9 at index 0 to 8
 inline FixedString<52> CurrentModule;           // the module file now playing
 
 void BuildTables();

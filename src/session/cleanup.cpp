@@ -1,7 +1,6 @@
 // Deletes the content files from the current directory: documents, music and the voice
 // sample, the letter icons, the pictures, and the bonus files the user has not been handed.
 // Called by start-up (before the unpacking), the ASCII copy and the exit screen.
-#include "screens/screens.h"
 #include "session/session.h"
 
 namespace session {
@@ -24,7 +23,7 @@ void CleanupContentFiles() {
         DeleteContentFile(std::string_view(icon, sizeof icon));
     }
     for (std::string_view name : PcxFiles) DeleteContentFile(name);
-    for (const screens::BonusFile& bonus : screens::BonusFiles)
+    for (const BonusFile& bonus : BonusFiles)
         if (!bonus.Kept) DeleteContentFile(bonus.FileName);
 }
 

@@ -57,6 +57,19 @@ constexpr std::array<std::string_view, 33> PcxFiles = {
     "e3m2.pcx",     "e3m3.pcx",     "e3m4.pcx",     "e3m5.pcx",    "e3m6.pcx",     "e3m7.pcx",
     "e3m8.pcx",     "e3m9.pcx",     "intro.pcx"};
 
+// The bonus files of the Trainers section, rows 1 to 9 at index 0 to 8, and whether this run
+// handed each to the user (a kept file stays when the content is cleaned up).
+constexpr std::array<std::string_view, 9> BonusNames = {
+    "doombatt.zip", "doomlev3.zip", "toonsav.arj", "privedit.arj", "rebel-ed.arj",
+    "blakecht.zip", "blakmp10.zip", "jimp_trn.com", "duke2trn.exe"};
+
+struct BonusFile {
+    pc::FixedString<12> FileName;
+    bool Kept = false;
+};
+inline std::array<BonusFile, BonusNames.size()> BonusFiles;
+
+// Deletes the content files from the current folder, except the bonus files kept.
 void CleanupContentFiles();
 
 }  // namespace session

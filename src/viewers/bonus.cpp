@@ -2,7 +2,6 @@
 // the file is the user's and survives the cleanup at the exit; or the entry printed instead.
 // Called by the entry-list browser in mode 2 (section F of the main menu).
 #include "ui/ui.h"
-#include "screens/screens.h"
 #include "session/session.h"
 #include "viewers/viewers.h"
 
@@ -38,9 +37,9 @@ void ShowDescriptionBox(int entry, int lineNumber) {
     for (int k = 1; k <= ShownLines; ++k)
         lines[static_cast<size_t>(k - 1)] = BonusLines[static_cast<size_t>(k)].Str();
     lines[ShownLines] = "Filename:";
-    const bool hasFile = entry >= 1 && entry <= static_cast<int>(screens::BonusFiles.size());
+    const bool hasFile = entry >= 1 && entry <= static_cast<int>(session::BonusFiles.size());
     if (hasFile) {
-        screens::BonusFile& file = screens::BonusFiles[static_cast<size_t>(entry - 1)];
+        session::BonusFile& file = session::BonusFiles[static_cast<size_t>(entry - 1)];
         lines[ShownLines] += file.FileName.Str();
         // Handed over as the box shows its name: an end forced while the box waits keeps it.
         file.Kept = true;

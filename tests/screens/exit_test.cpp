@@ -14,6 +14,7 @@
 #include "media/media.h"
 #include "ui/ui.h"
 #include "screens/screens.h"
+#include "session/session.h"
 
 namespace {
 
@@ -157,9 +158,9 @@ TEST_F(ExitYes, TextScreenAndFolderAfterTheEnd) {
   for (std::string_view name : session::SoundFiles) WriteBytes(std::string(name), "snd");
   for (std::string_view name : session::PcxFiles) WriteBytes(std::string(name), "pcx");
   for (char c = 'A'; c <= 'Z'; ++c) WriteBytes(std::string(1, c) + ".ICO", icontest::IconBytes(icontest::PlainIcon(1)));
-  for (const auto& bonus : screens::BonusFiles) WriteBytes(bonus.FileName.Str(), "bonus");
+  for (const auto& bonus : session::BonusFiles) WriteBytes(bonus.FileName.Str(), "bonus");
   WriteBytes("mag.30", "archive");
-  screens::BonusFiles[2].Kept = true;
+  session::BonusFiles[2].Kept = true;
   EXPECT_EXIT(
       {
         std::freopen("console.txt", "w", stdout);
@@ -167,7 +168,7 @@ TEST_F(ExitYes, TextScreenAndFolderAfterTheEnd) {
         screens::ExitProgram();
       },
       ::testing::ExitedWithCode(1), "");
-  screens::BonusFiles[2].Kept = false;
+  session::BonusFiles[2].Kept = false;
 
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(Folder.Path)) left.push_back(entry.path().filename().string());

@@ -6,6 +6,7 @@
 #include "headless_machine.h"
 #include "ui/ui.h"
 #include "screens/screens.h"
+#include "session/session.h"
 #include "viewers/viewers.h"
 
 namespace {
@@ -75,11 +76,11 @@ void ExpectSentinel() {
 
 TEST_F(MainMenu, BuildTablesStartsWithTuneOneAndNoBonusFileKept) {
   screens::CurrentTune = '3';
-  for (auto& bonus : screens::BonusFiles) bonus.Kept = true;
+  for (auto& bonus : session::BonusFiles) bonus.Kept = true;
   screens::BuildTables();
   EXPECT_EQ(screens::CurrentTune, '1');
   EXPECT_EQ(screens::TuneTable[0].FileName, "one.mod") << "the tune the intro starts";
-  for (const auto& bonus : screens::BonusFiles) {
+  for (const auto& bonus : session::BonusFiles) {
     EXPECT_FALSE(bonus.Kept);
     EXPECT_FALSE(bonus.FileName.Empty());
   }

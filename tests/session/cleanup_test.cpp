@@ -37,7 +37,7 @@ std::vector<std::string> ContentNames() {
   for (auto n : session::SoundFiles) names.emplace_back(n);
   for (char c = 'A'; c <= 'Z'; ++c) names.push_back(std::string(1, c) + ".ICO");
   for (auto n : session::PcxFiles) names.emplace_back(n);
-  for (const auto& b : screens::BonusFiles) names.push_back(b.FileName.Str());
+  for (const auto& b : session::BonusFiles) names.push_back(b.FileName.Str());
   return names;
 }
 
@@ -73,13 +73,13 @@ TEST_F(Cleanup, DeletesEveryContentFileInAnyCaseAndNothingElse) {
   fs::create_directory("sub");
   WriteBytes("sub/intro30.doc", "elsewhere");
   WriteBytes("sub/A.ICO", "elsewhere");
-  screens::BonusFiles[2].Kept = true;  // handed to the user in this run
+  session::BonusFiles[2].Kept = true;  // handed to the user in this run
 
   session::CleanupContentFiles();
 
   std::set<std::string> expected(others.begin(), others.end());
-  size_t keptIndex = names.size() - screens::BonusFiles.size() + 2;
-  ASSERT_EQ(names[keptIndex], screens::BonusFiles[2].FileName.Str());
+  size_t keptIndex = names.size() - session::BonusFiles.size() + 2;
+  ASSERT_EQ(names[keptIndex], session::BonusFiles[2].FileName.Str());
   expected.insert(written[keptIndex]);
   EXPECT_EQ(FolderFiles("."), expected);
   EXPECT_TRUE(fs::exists("sub/intro30.doc"));

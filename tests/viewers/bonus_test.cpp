@@ -47,7 +47,7 @@ class BonusEntry : public ::testing::Test {
 
   int KeptCount() {
     int kept = 0;
-    for (const auto& file : screens::BonusFiles) kept += file.Kept;
+    for (const auto& file : session::BonusFiles) kept += file.Kept;
     return kept;
   }
 
@@ -82,16 +82,16 @@ TEST_F(BonusEntry, TrainerEntryOneShowsItsDescriptionAndFileAndOnlyThatFileSurvi
   for (size_t k = 0; k < description.size(); ++k) lines[k] = description[k];
   lines[8] = "Filename:doombatt.zip";
   EXPECT_EQ(BoxDiffers(1, 9, title, lines), "");
-  EXPECT_TRUE(screens::BonusFiles[0].Kept);
+  EXPECT_TRUE(session::BonusFiles[0].Kept);
   EXPECT_EQ(KeptCount(), 1);
 
   // The cleanup at the exit leaves the one file the user was handed.
-  for (const auto& file : screens::BonusFiles) {
+  for (const auto& file : session::BonusFiles) {
     ASSERT_TRUE(fs::exists(ContentDir / file.FileName.Str())) << file.FileName.Str();
     fs::copy_file(ContentDir / file.FileName.Str(), file.FileName.Str());
   }
   session::CleanupContentFiles();
-  for (const auto& file : screens::BonusFiles)
+  for (const auto& file : session::BonusFiles)
     EXPECT_EQ(fs::exists(file.FileName.Str()), file.FileName == "doombatt.zip") << file.FileName.Str();
 }
 
@@ -117,7 +117,7 @@ TEST_F(BonusEntry, TheBoxHasNineLinesOrTenAfterTenLineEnds) {
   for (int k = 1; k <= 8; ++k) longLines[static_cast<size_t>(k - 1)] = "Long description, line " + std::to_string(k);
   longLines[8] = "Filename:doomlev3.zip";
   EXPECT_EQ(BoxDiffers(1, 10, "Long", longLines), "");
-  EXPECT_TRUE(screens::BonusFiles[0].Kept && screens::BonusFiles[1].Kept);
+  EXPECT_TRUE(session::BonusFiles[0].Kept && session::BonusFiles[1].Kept);
   EXPECT_EQ(KeptCount(), 2);
 }
 
@@ -166,7 +166,7 @@ TEST_F(BonusEntry, ABracedEntryShowsNothingAndALongNameOpensByItsCutName) {
   ui::BoxLines lines = {wide};
   lines[8] = "Filename:doomlev3.zip";
   EXPECT_EQ(BoxDiffers(1, 9, longName.substr(0, 40), lines), "");
-  EXPECT_TRUE(screens::BonusFiles[1].Kept);
+  EXPECT_TRUE(session::BonusFiles[1].Kept);
   EXPECT_EQ(KeptCount(), 1);
 }
 
