@@ -28,9 +28,9 @@ void StartOnce(int mode) {
         MachineSettings settings;
         settings.Audio = AudioKind::None;
         settings.Pace = false;
-        StartMachine(settings);
+        hosts::StartMachine(settings);
         if (SDL_Window* window = SDL_GetWindowFromID(1)) SDL_SetWindowSize(window, WindowWidth, WindowHeight);
-        hosts::window::TakeInput();
+        hosts::WindowHost.TakeInput();
         started = true;
     }
     if (BiosVideoMode() != mode) SetBiosVideoMode(mode);

@@ -36,7 +36,7 @@ inline void StartHeadless(pc::MouseKind mouse = pc::MouseKind::Present) {
   settings.Audio = pc::AudioKind::Null;
   settings.Pace = false;
   settings.Mouse = mouse;
-  pc::StartMachine(settings);
+  hosts::StartMachine(settings);
   hosts::headless::LoadScript("");
   pc::InitGraphics();
   session::MouseEnabled = false;

@@ -36,7 +36,7 @@ void RunViewer(int argc, char** argv) {
         pc::WriteErrorLine(error);
         pc::EndProcess(2);
     }
-    pc::StartMachine(settings);
+    hosts::StartMachine(settings);
     pc::SetBreakHandler(ForcedEnd);
     std::set_new_handler([] { session::StopOutOfMemory(); });
 

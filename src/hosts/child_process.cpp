@@ -1,8 +1,8 @@
 // The machine's run of a DOS program on a POSIX host: the program file of the folder is copied
 // into memory and run from there as a child process, so neither the file's execute bit nor the
-// folder's mount options matter (a DOS file has neither). Called by the command interpreter
-// (dos.cpp); a host that cannot start processes replaces this file.
-#include "pc/state.h"
+// folder's mount options matter (a DOS file has neither). The window and headless hosts run
+// the command interpreter's programs (pc/dos.cpp) with it.
+#include "hosts/shared.h"
 
 #include <cerrno>
 #include <csignal>
@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace pc {
+namespace hosts {
 
 namespace {
 
@@ -92,8 +92,8 @@ int CopyIntoMemory(const std::string& path, const std::string& name, std::string
 
 }  // namespace
 
-int RunDosProgram(const std::string& path, const std::vector<std::string>& args, bool discardOutput,
-                  std::string& errors) {
+int RunHostProgram(const std::string& path, const std::vector<std::string>& args, bool discardOutput,
+                   std::string& errors) {
     errors.clear();
     const std::string name = args.empty() ? path : args[0];
     int memory = CopyIntoMemory(path, name, errors);
@@ -165,4 +165,4 @@ int RunDosProgram(const std::string& path, const std::vector<std::string>& args,
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace pc
+}  // namespace hosts

@@ -1,9 +1,8 @@
 // What every host shows and takes, whatever it draws with: the current mode's screen composed
 // into colour indices and colours (the console in the 8x8 font, the mouse pointer over the
 // graphics screen), the keys a host names turned into PC keystrokes, and the mouse mapped
-// from the host's picture rectangle; the screenshot key's picture; drawing paced like a 386 on
-// a real clock. Called by the window and web hosts.
-#include "hosts/frame.h"
+// from the host's picture rectangle; the screenshot key's picture.
+#include "hosts/shared.h"
 #include "hosts/hosts.h"
 
 #include <algorithm>
@@ -206,18 +205,6 @@ void SaveScreenshot() {
         SavePng(name, w, h, rgb.data(), aspect);
         return;
     }
-}
-
-// Drawing at a 386's pace on a host with a real clock (the window, the page): the drawing's cost
-// runs ahead on a clock of its own, and the host sleeps once that is more than 2 ms ahead.
-namespace {
-uint64_t PaceClock = 0;   // where drawing would be on a 386 with EGA
-}  // namespace
-
-void window::Charge(uint64_t microseconds) {
-    uint64_t now = window::Now();
-    PaceClock = std::max(PaceClock, now) + microseconds;
-    if (PaceClock > now + 2000) window::SleepUntil(PaceClock);
 }
 
 }  // namespace hosts

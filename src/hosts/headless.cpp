@@ -1,7 +1,7 @@
 // The headless host: screens in memory, a virtual clock that moves only when the program waits,
 // input from a script (GLIMMER_INPUT) and screenshots to PNG or text (GLIMMER_SHOTS).
 // It is the test harness of the viewer and serves machines without a display.
-#include "hosts/frame.h"
+#include "hosts/shared.h"
 #include "hosts/hosts.h"
 
 #include <sys/stat.h>
@@ -206,9 +206,9 @@ void LoadScript(std::string_view text) {
     while (std::getline(in, line)) ParseLine("script", ++number, line);
 }
 
-void Open() {
+bool Open() {
     const std::string& path = Pc().Settings.InputScript;
-    if (path.empty()) return;
+    if (path.empty()) return true;
     auto refuse = [&](const char* why) {
         std::fprintf(stderr, "%s: %s\n", Escaped(path).c_str(), why);
         std::exit(2);
@@ -222,6 +222,7 @@ void Open() {
     int number = 0;
     while (std::getline(in, line)) ParseLine(path, ++number, line);
     if (in.bad()) refuse("cannot read the input script");
+    return true;
 }
 
 // A click is held until one mouse reading has seen it, and the next line waits for that; a
@@ -265,6 +266,13 @@ void TakeInput() {
     }
 }
 
+uint64_t Now() { return Now_; }
+
+void SleepUntil(uint64_t microseconds) {
+    if (microseconds > Now_) Now_ = microseconds;
+    RenderAudioUntil(Now_);
+}
+
 void Idle() {
     State& s = Pc();
     ExpireUnreadClick();
@@ -282,15 +290,22 @@ void Idle() {
     SleepUntil(Now_ - Now_ % FrameMicroseconds + FrameMicroseconds);
 }
 
-uint64_t Now() { return Now_; }
-
-void SleepUntil(uint64_t microseconds) {
-    if (microseconds > Now_) Now_ = microseconds;
-    RenderAudioUntil(Now_);
-}
-
 void Charge(uint64_t microseconds) { SleepUntil(Now_ + microseconds); }
 
 void Close() {}
 
+// The headless host has no audio device: the main loop renders at virtual time and the frames
+// count as heard, as by a card the tests listen to.
+AudioPath StartAudio(AudioRenderer, int) { return AudioPath::Loop; }
+void Nothing() {}
+
 }  // namespace hosts::headless
+
+namespace hosts {
+
+const pc::Host HeadlessHost = {headless::Open,       headless::TakeInput, headless::Idle,    headless::Now,
+                               headless::SleepUntil, headless::Charge,    headless::Nothing, headless::Nothing,
+                               headless::Close,      headless::StartAudio, headless::Nothing, headless::Nothing,
+                               headless::Nothing,    RunHostProgram};
+
+}  // namespace hosts

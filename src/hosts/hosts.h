@@ -3,7 +3,7 @@
 // entry starts the machine through here; tests drive the headless host's input.
 #pragma once
 
-#include "pc/pc.h"
+#include "pc/host.h"
 
 #include <cstdint>
 #include <string>
@@ -54,38 +54,28 @@ std::string EnterWorkFolder(const WorkFolder& folder, pc::MachineSettings& setti
 bool SavePng(const std::string& path, int width, int height, const uint8_t* rgb,
              double aspect = 1.0);
 
-// The line that says where an installed viewer keeps its files, after the terminal is restored.
-void WriteWorkFolderNote();
+// Starts the machine on the host the settings ask for: the window (in the browser edition, the
+// page), falling back to the headless host as a PC without EGA or VGA when no display can be
+// opened; the headless host for GLIMMER_VIDEO=headless and none.
+void StartMachine(const pc::MachineSettings& settings);
 
-// Host entry points, chosen by StartMachine.
+// The hosts' tables; each build has the headless host and one that shows the PC.
+extern const pc::Host HeadlessHost;
+extern const pc::Host WindowHost;   // not in the browser edition
+extern const pc::Host WebHost;      // only in the browser edition
+
 namespace headless {
-void Open();
-void TakeInput();
-void Idle();
-uint64_t Now();
-void SleepUntil(uint64_t microseconds);
-void Charge(uint64_t microseconds);
-void Close();
 // Replaces the remaining input with a script given as text (the lines of an input script), so
 // tests can drive routines in one process.
 void LoadScript(std::string_view text);
 }  // namespace headless
 
 namespace window {
-bool Open();
-void TakeInput();
-void Idle();
-uint64_t Now();
-void SleepUntil(uint64_t microseconds);
-void Charge(uint64_t microseconds);
-void Refresh();
-// Shows the screen's changes now, whatever the frame clock says.
+// Shows the screen's changes now, whatever the frame clock says (the window's benchmark).
 void Present();
-void Close();
+// The sound output alone: whether it opened and took the renderer (the sound output's test).
 bool StartAudio(pc::AudioRenderer renderer, int rate);
 void StopAudio();
-void LockAudio();
-void UnlockAudio();
 }  // namespace window
 
 }  // namespace hosts

@@ -1,39 +1,69 @@
-// PNG output for screenshots (the headless host's `shot`, the window host's Ctrl+F5) and for
-// test sheets. Called by the hosts and by tests.
+// The PNG writer of screenshots, script shots and the desktop icon: 8-bit RGB, one deflated
+// IDAT on zlib, and a pHYs chunk for a pixel aspect other than 1.
 #include "hosts/hosts.h"
 
-#include <cmath>
+#include <zlib.h>
+
 #include <cstdio>
-#include <png.h>
+#include <vector>
 
 namespace hosts {
 
+namespace {
+
+void PutBig32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+    PutBig32(out, static_cast<uint32_t>(data.size()));
+    size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    uLong crc = crc32(0L, &out[start], static_cast<uInt>(out.size() - start));
+    PutBig32(out, static_cast<uint32_t>(crc));
+}
+
+}  // namespace
+
 bool SavePng(const std::string& path, int width, int height, const uint8_t* rgb, double aspect) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (std::fabs(aspect - 1.0) > 1e-6) {
-        // pHYs with no unit gives the pixel aspect: x and y pixels a unit length.
-        png_set_pHYs(png, info, 10000, static_cast<png_uint_32>(std::lround(10000 * aspect)),
-                     PNG_RESOLUTION_UNKNOWN);
-    }
-    png_write_info(png, info);
+    // Each row is filter byte 0 (none) and its RGB bytes, the whole deflated in one piece.
+    const size_t row = static_cast<size_t>(width) * 3;
+    std::vector<uint8_t> raw;
+    raw.reserve((row + 1) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
-        png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * static_cast<size_t>(width) * 3));
+        raw.push_back(0);
+        raw.insert(raw.end(), rgb + static_cast<size_t>(y) * row, rgb + static_cast<size_t>(y + 1) * row);
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> packed(packedSize);
+    // The default level: level 9 takes several times as long for a tenth fewer bytes, and the
+    // music waits for it.
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+        return false;
+    packed.resize(packedSize);
+
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> header;
+    PutBig32(header, static_cast<uint32_t>(width));
+    PutBig32(header, static_cast<uint32_t>(height));
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, no filter, no interlace
+    PutChunk(png, "IHDR", header);
+    if (aspect < 0.999999 || aspect > 1.000001) {
+        // pHYs with no unit gives the pixel aspect: x and y pixels a unit length.
+        std::vector<uint8_t> phys;
+        PutBig32(phys, 10000);
+        PutBig32(phys, static_cast<uint32_t>(10000 * aspect + 0.5));
+        phys.push_back(0);
+        PutChunk(png, "pHYs", phys);
+    }
+    PutChunk(png, "IDAT", packed);
+    PutChunk(png, "IEND", {});
+
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    return std::fclose(file) == 0 && written;
 }
 
 }  // namespace hosts

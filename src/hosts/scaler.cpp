@@ -4,7 +4,7 @@
 // colour, or by gathering and mixing where it has few); window rows are then copies of a line
 // or blends of two, so a whole frame costs little more than writing it.
 // Called by the window host's present and by its benchmark.
-#include "hosts/frame.h"
+#include "hosts/shared.h"
 
 #include <algorithm>
 #include <cmath>

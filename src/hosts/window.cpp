@@ -2,7 +2,7 @@
 // whole-number nearest prescale, then linear; only the changed rectangles of a frame), turns
 // keys and the mouse into the PC's keyboard and mouse driver, keeps real time without burning
 // a core, paces drawing like a 386 with EGA and plays the audio stream.
-#include "hosts/frame.h"
+#include "hosts/shared.h"
 #include "hosts/hosts.h"
 
 #include <SDL.h>
@@ -34,11 +34,8 @@ namespace {
 
 SDL_Window* Window = nullptr;
 std::chrono::steady_clock::time_point Start;
-uint64_t NextFrame = 0;         // the next 70 Hz frame at which a changed screen is shown
-uint64_t HeldSince = UINT64_MAX; // since when a refresh holds back a changed screen
 uint64_t LastPump = 0;          // when SDL last asked the X server for events
 uint64_t LastSdlPump = 0;       // when SDL's pump last ran (its own timers run there)
-bool LayoutChanged = true;
 // How the audio callback wakes the main loop: on X11 (XDisplay known) a counter the wait polls
 // beside the X connection, elsewhere an event in SDL's queue; and whether a wake-up is on its way.
 Display* XDisplay = nullptr;
@@ -49,9 +46,10 @@ int AudioWakeFd = -1;
 Uint32 AudioWakeEvent = 0;
 std::atomic<bool> AudioWakePending{false};
 
-// The picture as last composed (screen memory plus pointer), its scaling into the window,
-// and the rectangles of a frame (kept between frames to spare allocations).
-Frame Shown;
+// The real-time loop with the picture as last composed (screen memory plus pointer), the
+// picture's scaling into the window, and the rectangles of a frame (kept between frames to
+// spare allocations).
+RealTimeHost Loop;
 Scaler Scale;
 int LaidOutWidth = 0, LaidOutHeight = 0;
 std::vector<ScreenRect> Changed;
@@ -173,7 +171,7 @@ struct Target {
 };
 
 // Whether the next present lays the picture out afresh: the window or the picture's size changed.
-bool LayoutPending() { return LayoutChanged || Shown.Width != LaidOutWidth || Shown.Height != LaidOutHeight; }
+bool LayoutPending() { return Loop.LayoutChanged || Loop.Shown.Width != LaidOutWidth || Loop.Shown.Height != LaidOutHeight; }
 
 // The window's size in pixels as the X server has it, else as SDL has it. SDL takes a
 // full-screen request as done at the desktop's size, and where no window manager carries it
@@ -192,11 +190,11 @@ void WindowSize(int& width, int& height) {
 // cannot be had. The size is asked again only when the layout changes.
 bool XTarget(Target& t) {
     int width = Xp.Image != nullptr ? Xp.Image->width : 0, height = Xp.Image != nullptr ? Xp.Image->height : 0;
-    if (LayoutChanged || Xp.Image == nullptr) WindowSize(width, height);
+    if (Loop.LayoutChanged || Xp.Image == nullptr) WindowSize(width, height);
     if (Xp.Image == nullptr || Xp.Image->width != width || Xp.Image->height != height) {
         if (!MakeXImage(width, height)) {
             CloseXPicture();
-            LayoutChanged = true;
+            Loop.LayoutChanged = true;
             return false;
         }
     }
@@ -209,17 +207,17 @@ bool XTarget(Target& t) {
 // when the whole window was drawn.
 bool ScaleChanges(const Target& t) {
     bool layout = LayoutPending();
-    LayoutChanged = false;
+    Loop.LayoutChanged = false;
     if (layout) {
-        LaidOutWidth = Shown.Width;
-        LaidOutHeight = Shown.Height;
-        LayOutScaler(Scale, Shown.Width, Shown.Height, t.Width, t.Height, Pc().Settings.Scale);
+        LaidOutWidth = Loop.Shown.Width;
+        LaidOutHeight = Loop.Shown.Height;
+        LayOutScaler(Scale, Loop.Shown.Width, Loop.Shown.Height, t.Width, t.Height, Pc().Settings.Scale);
         std::memset(t.Pixels, 0, static_cast<size_t>(t.Pitch) * static_cast<size_t>(t.Height) * 4);
-        Changed.assign(1, ScreenRect{0, 0, Shown.Width - 1, Shown.Height - 1});
+        Changed.assign(1, ScreenRect{0, 0, Loop.Shown.Width - 1, Loop.Shown.Height - 1});
     }
     Updates.clear();
     for (const ScreenRect& r : Changed) {
-        PictureRect out = ScaleRect(Scale, Shown, r, t.Pixels, t.Pitch);
+        PictureRect out = ScaleRect(Scale, Loop.Shown, r, t.Pixels, t.Pitch);
         if (out.W > 0) Updates.push_back(SDL_Rect{out.X, out.Y, out.W, out.H});
     }
     return layout;
@@ -280,8 +278,7 @@ void Present() {
     bool toX = Xp.Context != nullptr && XTarget(x);
     SDL_Surface* surface = toX ? nullptr : SDL_GetWindowSurface(Window);
     if (!toX && surface == nullptr) return;
-    HeldSince = UINT64_MAX;
-    UpdateFrame(Shown, Changed);
+    UpdateFrame(Loop.Shown, Changed);
     if (toX) {
         PresentToX(x);
     } else {
@@ -290,22 +287,6 @@ void Present() {
 }
 
 namespace {
-
-// Whether what the user sees differs from what was presented: screen memory or the pointer.
-bool NeedsPresent() { return LayoutChanged || FrameChanged(Shown); }
-
-// Shows a changed screen at most once a frame of the 70 Hz clock: at once when no frame was
-// shown since the last frame began, else when the next one begins; a picture whose palette was
-// just loaded at once.
-void PresentIfDue() {
-    uint64_t now = Micros();
-    State& s = Pc();
-    if (now < NextFrame && !s.ShowAtOnce) return;
-    s.ShowAtOnce = false;
-    if (!NeedsPresent()) return;
-    NextFrame = now - now % FrameMicroseconds + FrameMicroseconds;
-    Present();
-}
 
 // The keys the PC has that SDL names; false for a key the PC does not know.
 bool HostKeyOf(SDL_Keycode key, HostKey& out) {
@@ -401,7 +382,7 @@ bool TakeWindowKey(const SDL_KeyboardEvent& e) {
         if (SdlFullScreen() == full)
             SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_SetWindowFullscreen(Window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        LayoutChanged = true;
+        Loop.LayoutChanged = true;
         return true;
     }
     if (e.keysym.sym == SDLK_F5 && (mod & KMOD_CTRL)) {
@@ -426,11 +407,11 @@ void Handle(const SDL_Event& e) {
         return;
     }
     switch (e.type) {
-        case SDL_QUIT: Pc().BreakRequested = true; break;
+        case SDL_QUIT: RequestBreak(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                LayoutChanged = true;
+                Loop.LayoutChanged = true;
             }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
                 e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
@@ -592,17 +573,15 @@ void WaitOnXConnection(int milliseconds) {
     }
 }
 
-// Waits for host events until a time. SDL's wait goes on through signals, and a poll may miss
-// one that arrives just before it starts: a long wait is cut into turns that let a SIGINT or
-// SIGTERM be seen.
+// Waits for host events until a time (the loop cuts a long wait into turns: SDL's wait goes on
+// through signals, and a poll may miss one that arrives just before it starts).
 void WaitForEvents(uint64_t until) {
-    constexpr uint64_t LongestWait = 250000;
     uint64_t now = Micros();
     if (until <= now) {
         TakeEvents();
         return;
     }
-    int milliseconds = static_cast<int>((std::min(until - now, LongestWait) + 999) / 1000);
+    int milliseconds = static_cast<int>((until - now + 999) / 1000);
     if (XDisplay != nullptr) return WaitOnXConnection(milliseconds);
     SDL_Event e;
     bool got = SDL_WaitEventTimeout(&e, milliseconds) != 0;
@@ -619,7 +598,7 @@ int EndOnLostDisplay(Display*) {
     if (DisplayLost) std::_Exit(1);
     DisplayLost = true;
     std::fprintf(stderr, "The X display went away: the viewer ends.\n");
-    Pc().BreakRequested = true;
+    RequestBreak();
     CheckBreak();
     std::_Exit(1);
 }
@@ -633,7 +612,7 @@ int EndOnLostWindow(Display* display, XErrorEvent* error) {
     if (error->resourceid != XWindow || (error->error_code != BadWindow && error->error_code != BadDrawable))
         return EarlierErrorHandler != nullptr ? EarlierErrorHandler(display, error) : 0;
     WindowGone = true;
-    Pc().BreakRequested = true;
+    RequestBreak();
     return 0;
 }
 
@@ -694,6 +673,12 @@ void SayNoWindow() {
 }  // namespace
 
 bool Open() {
+    Loop.Now = Micros;
+    Loop.TakeEvents = [] { TakeEvents(); };
+    Loop.WaitForEvents = WaitForEvents;
+    Loop.Present = Present;
+    Loop.TakeAudioTurn = [] { RenderAudioUntil(Micros()); };
+    Loop.AudioDueAt = AudioDueAt;
     PlainLocale plainInput;
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -732,51 +717,6 @@ bool Open() {
     return true;
 }
 
-void TakeInput() {
-    TakeEvents();
-    PresentIfDue();
-    RenderAudioUntil(Micros());
-}
-
-// The program found nothing to do: a changed screen is shown at the next frame; otherwise the
-// wait lasts until an event (the audio device's wake-up among them) or the audio's next turn.
-void Idle() {
-    PresentIfDue();
-    uint64_t until = AudioDueAt();
-    if (NeedsPresent()) until = std::min(until, NextFrame);
-    WaitForEvents(until);
-    PresentIfDue();
-    RenderAudioUntil(Micros());
-}
-
-uint64_t Now() { return Micros(); }
-
-// What the program writes where it does not wait (the start-up lines, the ASCII copy's
-// progress) is shown once it has stood for a frame: the start-up line that the title picture
-// replaces a moment later is never scaled and sent.
-void Refresh() {
-    TakeEvents();
-    uint64_t now = Micros();
-    if (!NeedsPresent()) {
-        HeldSince = UINT64_MAX;
-        return;
-    }
-    if (HeldSince == UINT64_MAX) HeldSince = now;
-    if (now - HeldSince >= FrameMicroseconds) PresentIfDue();
-}
-
-void SleepUntil(uint64_t microseconds) {
-    for (;;) {
-        PresentIfDue();
-        uint64_t now = Micros();
-        RenderAudioUntil(now);
-        if (now >= microseconds) break;
-        uint64_t until = std::min(microseconds, AudioDueAt());
-        if (NeedsPresent()) until = std::min(until, std::max(NextFrame, now + 1000));
-        WaitForEvents(until);
-    }
-}
-
 // A program that ends on the text screen (an error at start-up, the next issue's preview) or
 // with an error leaves its last words where the user can read them: the window stays, the
 // error in its title, until a key, a click or its close, or half a minute. An end the user
@@ -785,7 +725,7 @@ namespace {
 void LingerOnTextScreen() {
     const State& s = Pc();
     if (Window == nullptr || WindowGone || s.Breaking || (s.Mode != TextMode && s.LastError.empty())) return;
-    LayoutChanged = true;
+    Loop.LayoutChanged = true;
     Present();
     std::string title = "Glimmerquays 30 - ";
     if (!s.LastError.empty()) title += s.LastError + " - ";
@@ -796,12 +736,12 @@ void LingerOnTextScreen() {
         if (!SDL_WaitEventTimeout(&e, 100)) continue;
         // The window's own keys still work here, and a modifier alone is no answer yet.
         if (e.type == SDL_KEYDOWN && (IsModifier(e.key.keysym.sym) || TakeWindowKey(e.key))) {
-            if (LayoutChanged) Present();
+            if (Loop.LayoutChanged) Present();
             continue;
         }
         if (e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN) break;
         if (e.type == SDL_WINDOWEVENT) {
-            LayoutChanged = true;
+            Loop.LayoutChanged = true;
             Present();
         }
     }
@@ -859,4 +799,33 @@ void UnlockAudio() {
     if (AudioDevice != 0) SDL_UnlockAudioDevice(AudioDevice);
 }
 
+namespace {
+// Music goes to the sound output when the settings ask for it and a device opens; otherwise
+// the main loop renders it at real time, unheard.
+AudioPath StartMusic(AudioRenderer renderer, int rate) {
+    return Pc().Settings.Audio == AudioKind::Sdl && StartAudio(renderer, rate) ? AudioPath::Device : AudioPath::Muted;
+}
+}  // namespace
+
 }  // namespace hosts::window
+
+namespace hosts {
+
+const pc::Host WindowHost = {
+    window::Open,
+    [] { TakeInputInRealTime(window::Loop); },
+    [] { IdleInRealTime(window::Loop); },
+    window::Micros,
+    [](uint64_t until) { SleepInRealTime(window::Loop, until); },
+    [](uint64_t microseconds) { ChargeInRealTime(window::Loop, microseconds); },
+    [] { RefreshInRealTime(window::Loop); },
+    window::Present,
+    window::Close,
+    window::StartMusic,
+    window::StopAudio,
+    window::LockAudio,
+    window::UnlockAudio,
+    RunHostProgram,
+};
+
+}  // namespace hosts

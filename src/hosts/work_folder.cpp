@@ -24,7 +24,6 @@ constexpr const char* RunningArchiveName = "maga.exe";
 // The copy is written under a name no DOS call can reach, then renamed over mag.30.
 constexpr const char* ArchiveCopyName = ".mag.30.new";
 
-std::string EndNote;   // the closing line, once the viewer works in a folder of its own
 
 bool Absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
@@ -207,12 +206,8 @@ std::string EnterWorkFolder(const WorkFolder& folder, MachineSettings& settings)
     // lock the folder stays as it is, and start-up refuses this start.
     if (!folder.Archive.empty() && LockFolder()) error = BringArchive(folder.Archive);
     if (!error.empty()) return error;
-    EndNote = "Glimmerquays 30 keeps its files in " + folder.Path;
+    pc::SetClosingNote("Glimmerquays 30 keeps its files in " + folder.Path);
     return {};
-}
-
-void WriteWorkFolderNote() {
-    if (!EndNote.empty()) WriteOutputLine(EndNote);
 }
 
 }  // namespace hosts

@@ -1,7 +1,7 @@
 // DOS services: files by DOS name in the current directory (any case matches, created names in
 // upper case, DOS error numbers, only plain files, never through a link), drive and free space,
 // the folder lock, the command interpreter (the machine's own: it runs a program of the folder
-// through RunDosProgram) and the printer LPT1. Called by every subsystem that touches files.
+// through the host) and the printer LPT1. Called by every subsystem that touches files.
 #include "pc/state.h"
 
 #include <cctype>
@@ -374,7 +374,7 @@ bool LockFolder() {
 
 // The machine is its own command interpreter: it takes the DOS command tail itself ("/C", a
 // program of the current folder with its arguments, "> nul" to throw its output away) and runs
-// the program through RunDosProgram; no host shell is involved, so no name can become shell
+// the program through the host; no host shell is involved, so no name can become shell
 // syntax, and COMSPEC is not needed.
 int RunCommandInterpreter(std::string_view tail, std::string* reason) {
     std::string ignored;
@@ -415,7 +415,7 @@ int RunCommandInterpreter(std::string_view tail, std::string* reason) {
         return -1;
     }
     std::string errors;
-    int status = RunDosProgram(FindFile(program[0]), program, discardOutput, errors);
+    int status = HostRunProgram(FindFile(program[0]), program, discardOutput, errors);
     // The program may have changed the folder.
     ForgetDirectory();
     // What the program said last on its error output is its reason.

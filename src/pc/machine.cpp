@@ -1,8 +1,7 @@
 // The machine itself: settings from the environment, start and end, the clock, the I/O ports
 // (colour registers, retrace, Sound Blaster DSP), processor registers, interrupt vectors and
-// the audio stream. Called by every subsystem through platform.h.
+// the audio stream, and the host the machine was started with.
 #include "pc/state.h"
-#include "hosts/hosts.h"
 
 #include <atomic>
 #include <csignal>
@@ -22,8 +21,31 @@ State& Pc() {
 
 namespace {
 
-enum class HostKind { Window, Headless };
-HostKind Host = HostKind::Headless;
+// Before the machine is started (a test driving the console alone) it has no host: nothing is
+// shown, no input comes, time stands still.
+const Host NoHost = {
+    [] { return true; },
+    [] {},
+    [] {},
+    [] { return uint64_t{0}; },
+    [](uint64_t) {},
+    [](uint64_t) {},
+    [] {},
+    [] {},
+    [] {},
+    [](AudioRenderer, int) { return AudioPath::Muted; },
+    [] {},
+    [] {},
+    [] {},
+    [](const std::string&, const std::vector<std::string>&, bool, std::string& errors) {
+        errors = "the machine has no host";
+        return -1;
+    },
+};
+
+// The host, chosen once at the start.
+const Host* Active = &NoHost;
+std::string ClosingNote;
 
 std::atomic<bool> SignalArrived{false};
 
@@ -44,48 +66,36 @@ void InstallSignalHandlers() {
 
 void HostTakeInput() {
     CheckBreak();
-    if (Host == HostKind::Window) {
-        hosts::window::TakeInput();
-    } else {
-        hosts::headless::TakeInput();
-    }
+    Active->TakeInput();
     CheckBreak();
 }
 
-void HostRefresh() {
-    if (Host == HostKind::Window) hosts::window::Refresh();
-}
+void HostRefresh() { Active->Refresh(); }
 
 void HostIdle() {
-    if (Host == HostKind::Window) {
-        hosts::window::Idle();
-    } else {
-        hosts::headless::Idle();
-    }
+    Active->Idle();
     CheckBreak();
 }
 
-uint64_t HostNow() { return Host == HostKind::Window ? hosts::window::Now() : hosts::headless::Now(); }
+uint64_t HostNow() { return Active->Now(); }
 
-void HostSleepUntil(uint64_t microseconds) {
-    if (Host == HostKind::Window) {
-        hosts::window::SleepUntil(microseconds);
-    } else {
-        hosts::headless::SleepUntil(microseconds);
-    }
-}
+void HostSleepUntil(uint64_t microseconds) { Active->SleepUntil(microseconds); }
 
 void ChargeDrawing(uint64_t pixels) {
     if (!Pc().Settings.Pace) return;
     // A 386 with EGA: about 20 microseconds a drawing call and 1.4 a pixel written, so a wipe
     // of the content area is seen as the quarter-second sweep it was.
-    uint64_t cost = 20 + pixels * 14 / 10;
-    if (Host == HostKind::Window) {
-        hosts::window::Charge(cost);
-    } else {
-        hosts::headless::Charge(cost);
-    }
+    Active->Charge(20 + pixels * 14 / 10);
 }
+
+int HostRunProgram(const std::string& path, const std::vector<std::string>& args, bool discardOutput,
+                   std::string& errors) {
+    return Active->RunProgram(path, args, discardOutput, errors);
+}
+
+void RequestBreak() { Pc().BreakRequested = true; }
+
+void SetClosingNote(std::string line) { ClosingNote = std::move(line); }
 
 void CheckBreak() {
     if (SignalArrived) Pc().BreakRequested = true;
@@ -119,7 +129,7 @@ int RendererRate = 0;
 uint64_t RenderedFrames = 0;       // frames rendered since StartAudio (audio in the main loop)
 uint64_t AudioStartMicros = 0;
 uint64_t RenderedUntil = 0;        // the time the main loop last rendered up to
-bool AudioInSdl = false;
+bool AudioInDevice = false;
 
 void RenderFrames(uint64_t frames) {
     int16_t buffer[2 * 512];
@@ -133,9 +143,19 @@ void RenderFrames(uint64_t frames) {
 
 }  // namespace
 
+void RenderAudio(int16_t* frames, int count) {
+    std::lock_guard<std::recursive_mutex> lock(AudioMutex);
+    if (Renderer == nullptr) {
+        std::fill(frames, frames + 2 * count, int16_t{0});
+        return;
+    }
+    Renderer(frames, count);
+    RenderedFrames += static_cast<uint64_t>(count);
+}
+
 void RenderAudioUntil(uint64_t microseconds) {
     std::lock_guard<std::recursive_mutex> lock(AudioMutex);
-    if (Renderer == nullptr || AudioInSdl) return;
+    if (Renderer == nullptr || AudioInDevice) return;
     if (microseconds < AudioStartMicros) return;
     RenderedUntil = microseconds;
     uint64_t due = (microseconds - AudioStartMicros) * static_cast<uint64_t>(RendererRate) / 1000000;
@@ -144,7 +164,7 @@ void RenderAudioUntil(uint64_t microseconds) {
 
 uint64_t AudioDueAt() {
     std::lock_guard<std::recursive_mutex> lock(AudioMutex);
-    if (Renderer == nullptr || AudioInSdl) return UINT64_MAX;
+    if (Renderer == nullptr || AudioInDevice) return UINT64_MAX;
     return RenderedUntil + AudioTurnMicroseconds;
 }
 
@@ -273,22 +293,11 @@ MachineSettings ReadMachineSettings(std::string& error) {
     return m;
 }
 
-void StartMachine(const MachineSettings& settings) {
-    State& s = Pc();
-    s.Settings = settings;
+bool StartMachine(const MachineSettings& settings, const Host& host) {
+    Pc().Settings = settings;
     InstallSignalHandlers();
-    if (settings.Video == VideoKind::Window && hosts::window::Open()) {
-        Host = HostKind::Window;
-    } else {
-        if (settings.Video == VideoKind::Window) {
-            // No display: the machine has no EGA/VGA adapter, as on a text-only PC.
-            s.Settings.Video = VideoKind::None;
-            if (settings.Audio == AudioKind::Sdl) s.Settings.Audio = AudioKind::Null;
-            s.Settings.Pace = false;
-        }
-        Host = HostKind::Headless;
-        hosts::headless::Open();
-    }
+    Active = &host;
+    return host.Open();
 }
 
 const MachineSettings& Settings() { return Pc().Settings; }
@@ -297,13 +306,9 @@ void SetBreakHandler(BreakHandler handler) { Pc().OnBreak = handler; }
 
 void EndProcess(int code) {
     StopAudio();
-    if (Host == HostKind::Window) {
-        hosts::window::Close();
-    } else {
-        hosts::headless::Close();
-    }
+    Active->Close();
     RestoreTerminal();
-    hosts::WriteWorkFolderNote();
+    if (!ClosingNote.empty()) WriteOutputLine(ClosingNote);
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);
@@ -483,31 +488,30 @@ bool StartAudio(AudioRenderer renderer, int rate) {
         AudioStartMicros = HostNow();
         RenderedUntil = AudioStartMicros;
     }
-    // Without sound output (null audio, or no device) the main loop renders at the clock's
-    // pace, so the music, positions and levels advance as they would. The headless host stands
-    // for a card the tests listen to.
-    if (Host == HostKind::Window && Pc().Settings.Audio == AudioKind::Sdl && hosts::window::StartAudio(renderer, rate))
-        AudioInSdl = true;
-    return AudioInSdl || Host == HostKind::Headless;
+    // Without a device the main loop renders at the clock's pace, so the music, positions and
+    // levels advance as they would, heard or not.
+    AudioPath path = Active->StartAudio(renderer, rate);
+    AudioInDevice = path == AudioPath::Device;
+    return path != AudioPath::Muted;
 }
 
 void StopAudio() {
-    if (AudioInSdl) {
-        hosts::window::StopAudio();
-        AudioInSdl = false;
+    if (AudioInDevice) {
+        Active->StopAudio();
+        AudioInDevice = false;
     }
     std::lock_guard<std::recursive_mutex> lock(AudioMutex);
     Renderer = nullptr;
 }
 
 void LockAudio() {
-    if (AudioInSdl) hosts::window::LockAudio();
+    if (AudioInDevice) Active->LockAudio();
     AudioMutex.lock();
 }
 
 void UnlockAudio() {
     AudioMutex.unlock();
-    if (AudioInSdl) hosts::window::UnlockAudio();
+    if (AudioInDevice) Active->UnlockAudio();
 }
 
 }  // namespace pc

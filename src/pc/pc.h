@@ -1,9 +1,9 @@
 // The small PC the viewer runs on: video modes, the graphics library, ports, keyboard, mouse,
 // files by DOS name, console, printer, clock, audio and process end. Every other subsystem
-// reaches the machine through this header only; the window and headless hosts live behind it.
+// reaches the machine through this header only; the hosts live behind it (pc/host.h).
 //
-// Usage: the entry calls StartMachine once with the command line; from then on the program uses
-// the routines below with the vocabulary of the original machine. Machine settings come from
+// Usage: the entry starts the machine once with its settings and a host (hosts/hosts.h); from
+// then on the program uses the routines below with the vocabulary of the original machine. Machine settings come from
 // the GLIMMER_* environment variables (README, "Machine settings").
 #pragma once
 
@@ -87,9 +87,7 @@ struct MachineSettings {
 // is kept), so the entry can stop with a clear message.
 MachineSettings ReadMachineSettings(std::string& error);
 
-// Opens the host the settings ask for (falling back to headless with video "none" when no
-// display can be opened). Call once before anything else.
-void StartMachine(const MachineSettings& settings);
+// The settings the machine was started with (hosts::StartMachine, pc/host.h).
 const MachineSettings& Settings();
 
 // Ends the process: the window is closed, the terminal restored, then exit(code).

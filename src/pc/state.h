@@ -1,9 +1,9 @@
-// The PC's state shared by the platform's own files and its two hosts (not for program code).
-// Screens, colour registers, keyboard buffer, mouse driver and clock live here; a host only
-// presents frames, feeds input, keeps time and plays audio.
+// The PC's state: screens, colour registers, keyboard buffer, mouse driver, break requests. The
+// PC's own files keep it; hosts read it to show the PC and feed its input; tests look into it.
+// Program code never includes this header: it has pc.h.
 #pragma once
 
-#include "pc/pc.h"
+#include "pc/host.h"
 
 #include <array>
 #include <cstdint>
@@ -75,67 +75,17 @@ inline void MarkDirty(int x1, int y1, int x2, int y2) {
 }
 inline void MarkAllDirty() { Pc().AllChanged = true; }
 
-// A rectangle of the picture in its own pixels, corners inclusive.
-struct ScreenRect {
-    int X1 = 0, Y1 = 0, X2 = -1, Y2 = -1;
-};
-
-// Whether the picture differs from what the host last took: blocks written back to what was
-// presented are forgotten on the way, so a redraw of the same pixels asks for no frame.
-bool ScreenChanged();
-// The host takes the changes for a frame: true when the whole picture must be composed again;
-// otherwise the changed rectangles of the mode-16 screen (a few, each tight around the pixels
-// that differ from the last frame). Presented and the marks are brought up to date.
-bool TakeScreenChanges(std::vector<ScreenRect>& rects);
-
-// The host side of the machine -------------------------------------------------------------
-
-// Called at every poll of the keyboard or the mouse before the state is looked at: the host
-// brings in what the user did (window events, the next script line).
+// The machine's side of the host calls, for the PC's own files.
 void HostTakeInput();
-// Called when a poll of the keyboard or mouse found nothing: the window host sleeps until an
-// event or the next frame; the headless host lets virtual time run to the next frame (and ends
-// the run with exit code 3 when the script is used up).
 void HostIdle();
-// Microseconds since the machine started (real or virtual).
 uint64_t HostNow();
-// Lets time pass: the window host sleeps, the headless host moves its clock.
 void HostSleepUntil(uint64_t microseconds);
 // Drawing cost, so that drawing runs at the pace of a 386 with EGA where that is asked for.
 void ChargeDrawing(uint64_t pixels);
-// Runs the break handler when the user asked to close; called from polls.
-void CheckBreak();
-// A signal that ends the run (SIGINT, SIGTERM, SIGHUP, SIGPIPE) arrived and was not yet handled.
-bool SignalPending();
-// Lets the window show what the program wrote where it does not poll (start-up, the ASCII
-// copy): the host takes its events and shows a changed screen at the next frame.
 void HostRefresh();
-
-// An environment variable, "" when it is not set.
-std::string Environment(const char* name);
-
-void PushKey(uint8_t character, uint8_t scan);
+int HostRunProgram(const std::string& path, const std::vector<std::string>& args, bool discardOutput,
+                   std::string& errors);
 // Default colours and a fresh line on the terminal, before the process ends.
 void RestoreTerminal();
-
-constexpr uint64_t FrameMicroseconds = 1000000 / 70;
-constexpr uint64_t RetraceMicroseconds = 1400;
-
-// Runs a program file of the current folder as a child process and waits for it: `args` are its
-// name as the command gave it and its arguments; its output is thrown away when `discardOutput`;
-// what it writes on its error output is kept in `errors`. Returns its exit status, 128 + the
-// signal that ended it, or -1 (errors says why) when it could not be started. It is the one
-// place where the machine starts a host process (dos_program.cpp); a host that cannot start
-// processes puts its own in its place.
-int RunDosProgram(const std::string& path, const std::vector<std::string>& args, bool discardOutput,
-                  std::string& errors);
-
-// Audio rendered in the main loop (headless at virtual time; a window without sound output at
-// real time) up to a time; when it next wants a turn (UINT64_MAX: none, the device pulls it).
-void RenderAudioUntil(uint64_t microseconds);
-uint64_t AudioDueAt();
-// While the program waits, music wakes it in turns of this length (the main loop's rendering,
-// the audio device's wake-ups): the meters move 25 times a second, not at every frame.
-constexpr uint64_t AudioTurnMicroseconds = 40000;
 
 }  // namespace pc

@@ -1,7 +1,7 @@
 // The window host's scaler gives, pixel for pixel, what blending every window pixel from its
 // four source pixels gives, for whole frames and for a changed rectangle scaled alone, over
 // the layouts that matter: up and down, letterboxed and pillarboxed, each scaling kind.
-#include "hosts/frame.h"
+#include "hosts/shared.h"
 
 #include <gtest/gtest.h>
 

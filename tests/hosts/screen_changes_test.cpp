@@ -2,7 +2,7 @@
 // was shown (the level meters' grey-then-green pass), a few tight rectangles for small changes
 // (one for each meter column), the whole picture for mode sets and colour registers.
 #include "headless_machine.h"
-#include "hosts/frame.h"
+#include "hosts/shared.h"
 #include "ui/ui.h"
 
 #include <gtest/gtest.h>

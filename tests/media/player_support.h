@@ -3,6 +3,7 @@
 // them), and the headless machine they play on.
 #pragma once
 
+#include "hosts/hosts.h"
 #include "pc/pc.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ inline void StartHeadlessMachine() {
     s.Video = pc::VideoKind::Headless;
     s.Audio = pc::AudioKind::Null;
     s.Pace = false;
-    pc::StartMachine(s);
+    hosts::StartMachine(s);
     started = true;
 }
 

@@ -392,7 +392,7 @@ TEST(MachineDisplay, DriversThatDrawNowhereOpenOnlyWhenAskedFor) {
             for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) ::setenv(name, "", 1);
             ::setenv("XDG_RUNTIME_DIR", "/", 1);
             ::setenv("SDL_VIDEODRIVER", c.Driver, 1);
-            _exit(hosts::window::Open() ? 10 : 11);
+            _exit(hosts::WindowHost.Open() ? 10 : 11);
         });
         EXPECT_EQ(code, c.Opens ? 10 : 11) << "SDL_VIDEODRIVER=" << c.Driver;
     }

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     settings.Video = pc::VideoKind::Headless;
     settings.Audio = pc::AudioKind::None;
     settings.Pace = false;
-    pc::StartMachine(settings);
+    hosts::StartMachine(settings);
     media::SetVideoMode(pc::VgaMode);
     media::SetVgaPalette(media::BlackPalette);
     media::LoadPcx("intro.pcx");

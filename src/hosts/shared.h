@@ -1,12 +1,14 @@
-// What every host shows and takes, whatever it draws with: the current mode's screen composed
-// into colour indices and colours, the keys a host names, the mouse mapped from the host's
-// picture, the screenshot key, and the scaling of a frame into a 32-bit surface.
+// What the hosts share: the current mode's screen composed into colour indices and colours, the
+// keys a host names, the mouse mapped from the host's picture, the screenshot key, the scaling
+// of a frame into a 32-bit surface, the real-time loop of the window and the page, and child
+// processes. Only the hosts' own files include it.
 #pragma once
 
 #include "pc/state.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace hosts {
@@ -91,5 +93,58 @@ void LayOutScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int surface
 // rectangle written, W 0 when no window pixel reads it.
 PictureRect ScaleRect(Scaler& scaler, const Frame& frame, const ScreenRect& rect, uint32_t* pixels, int pitch);
 
+
+// The real-time loop ---------------------------------------------------------------------------
+
+// A wait lasts at most this long, so that the program's loops that watch the clock while they
+// poll see it move, and a signal that a wait missed is seen.
+constexpr uint64_t LongestWait = 250000;
+
+// What a real-time host does its own way, and the loop's state for it.
+struct RealTimeHost {
+    uint64_t (*Now)() = nullptr;                   // microseconds since the host opened
+    void (*TakeEvents)() = nullptr;                // what the user did, without waiting
+    // Waits until `until` or the first event, then takes the events.
+    void (*WaitForEvents)(uint64_t until) = nullptr;
+    void (*Present)() = nullptr;                   // shows Shown brought up to date
+    void (*TakeAudioTurn)() = nullptr;             // renders or queues the music up to now
+    uint64_t (*AudioDueAt)() = nullptr;            // when the music next wants a turn
+    // Whether the host must be given a turn at least once a frame while the program writes
+    // without polling (a page: the browser runs only when the program waits).
+    bool YieldsEveryFrame = false;
+
+    Frame Shown;                     // the picture as last presented
+    bool LayoutChanged = true;       // the whole picture goes again at the next present
+    uint64_t NextFrame = 0;          // the next frame at which a changed screen is shown
+    uint64_t HeldSince = UINT64_MAX; // since when a refresh holds back a changed screen
+    uint64_t LastWait = 0;           // when the host last waited
+    uint64_t PaceClock = 0;          // where drawing would be on a 386 with EGA
+};
+
+// Whether what the user sees differs from what was presented: screen memory or the pointer.
+bool NeedsPresent(const RealTimeHost& host);
+// Shows a changed screen at most once a frame: at once when no frame was shown since the last
+// frame began, else when the next one begins; a picture whose palette was just loaded at once.
+void PresentIfDue(RealTimeHost& host);
+
+// The host routines of the machine, in real time.
+void TakeInputInRealTime(RealTimeHost& host);
+// The program found nothing to do: a changed screen is shown at the next frame; otherwise the
+// wait lasts until an event or the music's next turn.
+void IdleInRealTime(RealTimeHost& host);
+// What the program writes where it does not wait (start-up lines, the ASCII copy's progress)
+// is shown once it has stood for a frame: a line replaced a moment later is never sent.
+void RefreshInRealTime(RealTimeHost& host);
+void SleepInRealTime(RealTimeHost& host, uint64_t until);
+// Drawing at a 386's pace on a real clock: the drawing's cost runs ahead on a clock of its own,
+// and the host sleeps once that is more than 2 ms ahead.
+void ChargeInRealTime(RealTimeHost& host, uint64_t microseconds);
+
+// Child processes ------------------------------------------------------------------------------
+
+// Runs a program file of the current folder the way this system can (the host tables'
+// RunProgram): as a child process, or in a page, the archive's extractor in-process.
+int RunHostProgram(const std::string& path, const std::vector<std::string>& args, bool discardOutput,
+                    std::string& errors);
 
 }  // namespace hosts
