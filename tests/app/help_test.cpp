@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "headless_machine.h"
+#include "param_names.h"
 #include "session_support.h"
 
 namespace {
@@ -84,6 +85,7 @@ TEST_P(OtherFirstWords, StartTheViewer) {
     EXPECT_EQ(run.Out.find("Usage:"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, OtherFirstWords, ::testing::Values("--HELP", "-help", "--versions", "help"));
+INSTANTIATE_TEST_SUITE_P(Words, OtherFirstWords, ::testing::Values("--HELP", "-help", "--versions", "help"),
+                         [](const auto& info) { return testnames::CaseName(info.param); });
 
 }  // namespace

@@ -38,6 +38,9 @@ hosts::WorkFolderFacts Facts(bool writable, const char* beside, const char* inst
 const char* const Beside = "/build/run/mag.30";
 const char* const Installed = "/usr/lib/glimmerquays/mag.30";
 
+// Failures name the case, not its bytes.
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.Name; }
+
 class WorkFolderChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(WorkFolderChoice, FollowsWhereTheBinaryLiesAndTheEnvironment) {

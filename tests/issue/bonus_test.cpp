@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "content_support.h"
+#include "param_names.h"
 
 namespace content_test {
 namespace {
@@ -45,12 +45,7 @@ TEST_P(BonusArchiveTest, PassesItsArchiversTest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Issue30, BonusArchiveTest, ::testing::ValuesIn(Archives),
-                         [](const ::testing::TestParamInfo<ArchiveCase>& info) {
-                           std::string name = info.param.Name;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         [](const auto& info) { return testnames::CaseName(info.param.Name); });
 
 // The message that INT 21h function 09h prints runs from the offset to a "$" inside the file.
 void ExpectDollarMessage(const Bytes& program, size_t at) {

@@ -35,6 +35,9 @@ const std::vector<std::pair<std::string, std::string>> NoDisplayNoRuntimeFolder 
 const std::vector<std::pair<std::string, std::string>> DisplayNotThere = {
     {"DISPLAY", ":4711"}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}, {"SDL_VIDEODRIVER", ""}};
 
+// Failures name the case, not its bytes.
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.What; }
+
 class AsciiCopySession : public ::testing::TestWithParam<CopyCase> {
  protected:
   ScratchFolder Folder;

@@ -30,6 +30,9 @@ namespace fs = std::filesystem;
 
 enum class Place { MenuWait, PrinterPipe };
 
+// Failures name the place, not its bytes.
+void PrintTo(Place place, std::ostream* os) { *os << (place == Place::MenuWait ? "MenuWait" : "PrinterPipe"); }
+
 // From the intro to the menu with trainer entry 1 opened (its bonus file is kept), then a wait.
 constexpr const char* MenuWaitScript =
     "click 300 330\nwait 1\n"
