@@ -1,4 +1,4 @@
-// The machine itself: settings from the environment, start and end, the clock, the I/O ports
+// The machine itself: start and end, the clock, the I/O ports
 // (colour registers, retrace, Sound Blaster DSP), processor registers, interrupt vectors and
 // the audio stream, and the host the machine was started with.
 #include "pc/state.h"
@@ -6,13 +6,11 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
 namespace pc {
-
 
 State& Pc() {
     static State state;
@@ -171,126 +169,6 @@ uint64_t AudioDueAt() {
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value == nullptr ? std::string() : std::string(value);
-}
-
-
-// Settings ------------------------------------------------------------------------------------
-
-namespace {
-
-void Bad(std::string& error, const char* name, const std::string& value) {
-    if (!error.empty()) error += "\n";
-    error += std::string("Unknown value \"") + value + "\" for " + name;
-}
-
-}  // namespace
-
-MachineSettings ReadMachineSettings(std::string& error) {
-    MachineSettings m;
-    std::string v = pc::Environment("GLIMMER_VIDEO");
-    if (v == "headless") {
-        m.Video = VideoKind::Headless;
-    } else if (v == "none") {
-        m.Video = VideoKind::None;
-    } else if (!v.empty() && v != "window") {
-        Bad(error, "GLIMMER_VIDEO", v);
-    }
-    bool windowed = m.Video == VideoKind::Window;
-    m.InputScript = pc::Environment("GLIMMER_INPUT");
-    v = pc::Environment("GLIMMER_SHOTS");
-    if (!v.empty()) m.ShotFolder = v;
-    v = pc::Environment("GLIMMER_AUDIO");
-    m.Audio = windowed ? AudioKind::Sdl : AudioKind::Null;
-    if (v == "sdl") {
-        m.Audio = AudioKind::Sdl;
-    } else if (v == "null") {
-        m.Audio = AudioKind::Null;
-    } else if (v == "none") {
-        m.Audio = AudioKind::None;
-    } else if (!v.empty()) {
-        Bad(error, "GLIMMER_AUDIO", v);
-    }
-    v = pc::Environment("GLIMMER_MOUSE");
-    if (v == "none") {
-        m.Mouse = MouseKind::None;
-    } else if (v == "iret") {
-        m.Mouse = MouseKind::Iret;
-    } else if (!v.empty() && v != "present") {
-        Bad(error, "GLIMMER_MOUSE", v);
-    }
-    v = pc::Environment("GLIMMER_CPU");
-    if (v == "8086") {
-        m.Cpu = CpuKind::I8086;
-    } else if (v == "286") {
-        m.Cpu = CpuKind::I286;
-    } else if (v == "386") {
-        m.Cpu = CpuKind::I386;
-    } else if (v == "386-cr0-fixed") {
-        m.Cpu = CpuKind::I386Cr0Fixed;
-    } else if (!v.empty() && v != "486") {
-        Bad(error, "GLIMMER_CPU", v);
-    }
-    v = pc::Environment("GLIMMER_EMS");
-    if (v == "1") {
-        m.Ems = true;
-    } else if (!v.empty() && v != "0") {
-        Bad(error, "GLIMMER_EMS", v);
-    }
-    v = pc::Environment("GLIMMER_SB");
-    m.SoundBlasterBase = m.Audio == AudioKind::None ? 0 : 0x220;
-    if (v == "none") {
-        m.SoundBlasterBase = 0;
-    } else if (v == "stuck") {
-        m.SoundBlasterBase = 0x220;
-        m.SoundBlasterStuck = true;
-    } else if (!v.empty()) {
-        char* end = nullptr;
-        long base = std::strtol(v.c_str(), &end, 16);
-        if (*end != 0 || base < 0x210 || base > 0x280 || (base & 0xF) != 0) {
-            Bad(error, "GLIMMER_SB", v);
-        } else {
-            m.SoundBlasterBase = static_cast<int>(base);
-        }
-    }
-    v = pc::Environment("GLIMMER_FREE_BYTES");
-    if (!v.empty()) {
-        char* end = nullptr;
-        long long bytes = std::strtoll(v.c_str(), &end, 10);
-        if (*end != 0) {
-            Bad(error, "GLIMMER_FREE_BYTES", v);
-        } else {
-            m.FreeBytesSet = true;
-            m.FreeBytes = bytes;
-        }
-    }
-    v = pc::Environment("GLIMMER_DRIVE");
-    if (v.size() == 1 && std::isalpha(static_cast<unsigned char>(v[0]))) {
-        m.Drive = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
-    } else if (!v.empty()) {
-        Bad(error, "GLIMMER_DRIVE", v);
-    }
-    v = pc::Environment("GLIMMER_LPT1");
-    if (!v.empty()) m.Printer = v;
-    v = pc::Environment("GLIMMER_PACE");
-    m.Pace = windowed;
-    if (v == "386") {
-        m.Pace = true;
-    } else if (v == "off") {
-        m.Pace = false;
-    } else if (!v.empty()) {
-        Bad(error, "GLIMMER_PACE", v);
-    }
-    v = pc::Environment("GLIMMER_SCALE");
-    if (v == "nearest") {
-        m.Scale = ScaleKind::Nearest;
-    } else if (v == "linear") {
-        m.Scale = ScaleKind::Linear;
-    } else if (v == "square") {
-        m.Scale = ScaleKind::Square;
-    } else if (!v.empty() && v != "sharp") {
-        Bad(error, "GLIMMER_SCALE", v);
-    }
-    return m;
 }
 
 bool StartMachine(const MachineSettings& settings, const Host& host) {

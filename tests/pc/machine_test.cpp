@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -378,6 +379,122 @@ TEST(MachineSettings, EachVariable) {
     EXPECT_EQ(m.Cpu, CpuKind::I486);
     EXPECT_EQ(m.SoundBlasterBase, 0x220);
     EXPECT_EQ(m.Printer, "LPT1.PRN");
+}
+
+// Every word each word-setting accepts gives its own value, whatever the video kind makes the
+// defaults, so no word falls through to a default that happens to agree.
+TEST(MachineSettings, EveryWordGivesItsValue) {
+    struct Case {
+        const char* Name;
+        const char* Word;
+        bool (*Holds)(const MachineSettings&);
+    };
+    const Case cases[] = {
+        {"GLIMMER_VIDEO", "window", [](const MachineSettings& m) { return m.Video == VideoKind::Window; }},
+        {"GLIMMER_VIDEO", "headless", [](const MachineSettings& m) { return m.Video == VideoKind::Headless; }},
+        {"GLIMMER_VIDEO", "none", [](const MachineSettings& m) { return m.Video == VideoKind::None; }},
+        {"GLIMMER_AUDIO", "sdl", [](const MachineSettings& m) { return m.Audio == AudioKind::Sdl; }},
+        {"GLIMMER_AUDIO", "null", [](const MachineSettings& m) { return m.Audio == AudioKind::Null; }},
+        {"GLIMMER_AUDIO", "none", [](const MachineSettings& m) { return m.Audio == AudioKind::None; }},
+        {"GLIMMER_MOUSE", "present", [](const MachineSettings& m) { return m.Mouse == MouseKind::Present; }},
+        {"GLIMMER_MOUSE", "none", [](const MachineSettings& m) { return m.Mouse == MouseKind::None; }},
+        {"GLIMMER_MOUSE", "iret", [](const MachineSettings& m) { return m.Mouse == MouseKind::Iret; }},
+        {"GLIMMER_CPU", "8086", [](const MachineSettings& m) { return m.Cpu == CpuKind::I8086; }},
+        {"GLIMMER_CPU", "286", [](const MachineSettings& m) { return m.Cpu == CpuKind::I286; }},
+        {"GLIMMER_CPU", "386", [](const MachineSettings& m) { return m.Cpu == CpuKind::I386; }},
+        {"GLIMMER_CPU", "386-cr0-fixed", [](const MachineSettings& m) { return m.Cpu == CpuKind::I386Cr0Fixed; }},
+        {"GLIMMER_CPU", "486", [](const MachineSettings& m) { return m.Cpu == CpuKind::I486; }},
+        {"GLIMMER_EMS", "0", [](const MachineSettings& m) { return !m.Ems; }},
+        {"GLIMMER_EMS", "1", [](const MachineSettings& m) { return m.Ems; }},
+        {"GLIMMER_PACE", "386", [](const MachineSettings& m) { return m.Pace; }},
+        {"GLIMMER_PACE", "off", [](const MachineSettings& m) { return !m.Pace; }},
+        {"GLIMMER_SCALE", "sharp", [](const MachineSettings& m) { return m.Scale == ScaleKind::Sharp; }},
+        {"GLIMMER_SCALE", "nearest", [](const MachineSettings& m) { return m.Scale == ScaleKind::Nearest; }},
+        {"GLIMMER_SCALE", "linear", [](const MachineSettings& m) { return m.Scale == ScaleKind::Linear; }},
+        {"GLIMMER_SCALE", "square", [](const MachineSettings& m) { return m.Scale == ScaleKind::Square; }},
+    };
+    for (const char* video : {"window", "headless"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string("GLIMMER_VIDEO=") + video + " " + c.Name + "=" + c.Word);
+            ::setenv("GLIMMER_VIDEO", video, 1);
+            ::setenv(c.Name, c.Word, 1);
+            std::string error;
+            MachineSettings m = ReadMachineSettings(error);
+            ::unsetenv(c.Name);
+            ::unsetenv("GLIMMER_VIDEO");
+            EXPECT_EQ(error, "");
+            EXPECT_TRUE(c.Holds(m));
+        }
+    }
+}
+
+// Every bad value is named, one a line in the order the settings are read, and each setting
+// keeps its default; the defaults that follow the video kind and the sound card follow them.
+TEST(MachineSettings, BadValuesAreAllReportedAndDefaultsFollowVideoAndAudio) {
+    const std::pair<const char*, const char*> bad[] = {
+        {"GLIMMER_VIDEO", "vga"}, {"GLIMMER_AUDIO", "loud"},      {"GLIMMER_MOUSE", "yes"},
+        {"GLIMMER_CPU", "586"},   {"GLIMMER_EMS", "2"},           {"GLIMMER_SB", "22g"},
+        {"GLIMMER_FREE_BYTES", "1k"}, {"GLIMMER_DRIVE", "1"},     {"GLIMMER_PACE", "fast"},
+        {"GLIMMER_SCALE", "blurry"},
+    };
+    for (const auto& [name, value] : bad) ::setenv(name, value, 1);
+    std::string error;
+    MachineSettings m = ReadMachineSettings(error);
+    for (const auto& [name, value] : bad) ::unsetenv(name);
+    EXPECT_EQ(error,
+              "Unknown value \"vga\" for GLIMMER_VIDEO\n"
+              "Unknown value \"loud\" for GLIMMER_AUDIO\n"
+              "Unknown value \"yes\" for GLIMMER_MOUSE\n"
+              "Unknown value \"586\" for GLIMMER_CPU\n"
+              "Unknown value \"2\" for GLIMMER_EMS\n"
+              "Unknown value \"22g\" for GLIMMER_SB\n"
+              "Unknown value \"1k\" for GLIMMER_FREE_BYTES\n"
+              "Unknown value \"1\" for GLIMMER_DRIVE\n"
+              "Unknown value \"fast\" for GLIMMER_PACE\n"
+              "Unknown value \"blurry\" for GLIMMER_SCALE");
+    EXPECT_EQ(m.Video, VideoKind::Window);
+    EXPECT_EQ(m.Audio, AudioKind::Sdl);
+    EXPECT_EQ(m.Mouse, MouseKind::Present);
+    EXPECT_EQ(m.Cpu, CpuKind::I486);
+    EXPECT_FALSE(m.Ems);
+    EXPECT_EQ(m.SoundBlasterBase, 0x220);
+    EXPECT_FALSE(m.FreeBytesSet);
+    EXPECT_EQ(m.Drive, 'C');
+    EXPECT_TRUE(m.Pace);
+    EXPECT_EQ(m.Scale, ScaleKind::Sharp);
+
+    struct Case {
+        const char* Video;   // GLIMMER_VIDEO, "" for not set
+        const char* Audio;   // GLIMMER_AUDIO
+        const char* Blaster; // GLIMMER_SB
+        AudioKind AudioAs;
+        bool Pace;
+        int Base;
+        bool Stuck;
+    };
+    const Case cases[] = {
+        {"", "", "", AudioKind::Sdl, true, 0x220, false},
+        {"headless", "", "", AudioKind::Null, false, 0x220, false},
+        {"none", "", "", AudioKind::Null, false, 0x220, false},
+        {"", "none", "", AudioKind::None, true, 0, false},
+        {"headless", "none", "260", AudioKind::None, false, 0x260, false},
+        {"", "none", "stuck", AudioKind::None, true, 0x220, true},
+        {"", "sdl", "none", AudioKind::Sdl, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("video \"") + c.Video + "\" audio \"" + c.Audio + "\" sb \"" + c.Blaster + "\"");
+        ::setenv("GLIMMER_VIDEO", c.Video, 1);
+        ::setenv("GLIMMER_AUDIO", c.Audio, 1);
+        ::setenv("GLIMMER_SB", c.Blaster, 1);
+        error.clear();
+        m = ReadMachineSettings(error);
+        for (const char* name : {"GLIMMER_VIDEO", "GLIMMER_AUDIO", "GLIMMER_SB"}) ::unsetenv(name);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(m.Audio, c.AudioAs);
+        EXPECT_EQ(m.Pace, c.Pace);
+        EXPECT_EQ(m.SoundBlasterBase, c.Base);
+        EXPECT_EQ(m.SoundBlasterStuck, c.Stuck);
+    }
 }
 
 // The window host counts SDL's drivers that draw nowhere as no display, unless they were asked
