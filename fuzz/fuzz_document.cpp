@@ -42,7 +42,7 @@ void RunReaders(bool printing) {
     viewers::ShowDocument(DocName);
 
     fuzzing::ResetInput(OpenEntry());
-    viewers::BrowseEntries(DocName, 1);
+    viewers::BrowseEntries(DocName, viewers::EntryKind::Text);
     fuzzing::Require(viewers::EntryCount >= 0 && viewers::EntryCount <= 16, "browser entry count");
 
     fuzzing::ResetInput(OpenEntry());

@@ -36,7 +36,7 @@ struct Action {
 
 std::vector<Action> Script;
 size_t NextAction = 0;
-uint64_t Now_ = 0;
+uint64_t VirtualClock = 0;      // microseconds of the run; only sleeps and charges move it on
 uint64_t DueAt = 0;             // a `wait` holds the next line until then
 uint64_t ScriptEndedAt = 0;
 bool ScriptEnded = false;
@@ -198,7 +198,7 @@ bool ScriptUsedUp() { return NextAction >= Script.size(); }
 void LoadScript(std::string_view text) {
     Script.clear();
     NextAction = 0;
-    DueAt = Now_;
+    DueAt = VirtualClock;
     ScriptEnded = false;
     std::istringstream in{std::string(text)};
     std::string line;
@@ -229,14 +229,14 @@ bool Open() {
 // program that reads no mouse lets the click go after a while, so it never holds the script.
 void ExpireUnreadClick() {
     MouseState& m = Pc().Mouse;
-    if (m.ReleaseAfterRead == 0 || Now_ - ClickTakenAt < ClickHoldMicroseconds) return;
+    if (m.ReleaseAfterRead == 0 || VirtualClock - ClickTakenAt < ClickHoldMicroseconds) return;
     m.Buttons &= ~m.ReleaseAfterRead;
     m.ReleaseAfterRead = 0;
 }
 
 void TakeInput() {
     ExpireUnreadClick();
-    while (!ScriptUsedUp() && Now_ >= DueAt && Pc().Mouse.ReleaseAfterRead == 0) {
+    while (!ScriptUsedUp() && VirtualClock >= DueAt && Pc().Mouse.ReleaseAfterRead == 0) {
         const Action& a = Script[NextAction++];
         MouseState& m = Pc().Mouse;
         switch (a.Kind) {
@@ -250,14 +250,14 @@ void TakeInput() {
                 }
                 m.Buttons |= a.Buttons;
                 m.ReleaseAfterRead |= a.Buttons;
-                ClickTakenAt = Now_;
+                ClickTakenAt = VirtualClock;
                 return;
             case ActionKind::Move:
                 m.X = a.X;
                 m.Y = a.Y;
                 break;
             case ActionKind::Wait:
-                DueAt = Now_ + a.Milliseconds * 1000;
+                DueAt = VirtualClock + a.Milliseconds * 1000;
                 return;
             case ActionKind::Shot:
                 TakeShot(a.Name);
@@ -266,31 +266,31 @@ void TakeInput() {
     }
 }
 
-uint64_t Now() { return Now_; }
+uint64_t Now() { return VirtualClock; }
 
 void SleepUntil(uint64_t microseconds) {
-    if (microseconds > Now_) Now_ = microseconds;
-    RenderAudioUntil(Now_);
+    if (microseconds > VirtualClock) VirtualClock = microseconds;
+    RenderAudioUntil(VirtualClock);
 }
 
 void Idle() {
     State& s = Pc();
     ExpireUnreadClick();
-    if (ScriptUsedUp() && Now_ >= DueAt) {
+    if (ScriptUsedUp() && VirtualClock >= DueAt) {
         if (!ScriptEnded) {
             ScriptEnded = true;
-            ScriptEndedAt = Now_;
+            ScriptEndedAt = VirtualClock;
         }
         bool nothingLeft = s.Keys.empty() && s.PendingScan < 0 && s.Mouse.ReleaseAfterRead == 0;
-        if (nothingLeft || Now_ - ScriptEndedAt > GraceMicroseconds) {
+        if (nothingLeft || VirtualClock - ScriptEndedAt > GraceMicroseconds) {
             std::fprintf(stderr, "The input script is used up: the viewer is waiting for input.\n");
             EndProcess(3);
         }
     }
-    SleepUntil(Now_ - Now_ % FrameMicroseconds + FrameMicroseconds);
+    SleepUntil(VirtualClock - VirtualClock % FrameMicroseconds + FrameMicroseconds);
 }
 
-void Charge(uint64_t microseconds) { SleepUntil(Now_ + microseconds); }
+void Charge(uint64_t microseconds) { SleepUntil(VirtualClock + microseconds); }
 
 void Close() {}
 

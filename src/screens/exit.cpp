@@ -113,7 +113,7 @@ char AskQuestion() {
         ShowCredits();
         int16_t x = 0, y = 0;
         uint8_t key = 0;
-        ui::WaitForInput(2, true, x, y, key);
+        ui::WaitForInput(ui::Prompt::Advance, true, x, y, key);
     }
     // The music fades over a little more than five seconds; nothing is read meanwhile.
     for (int v = 255; v >= 1; --v) {

@@ -60,7 +60,7 @@ void ShowShortTextCard(std::string_view fileName) {
     DrawShortText(45, 70);
     int16_t x = 0, y = 0;
     uint8_t key = 0;
-    ui::WaitForInput(1, true, x, y, key);
+    ui::WaitForInput(ui::Prompt::Continue, true, x, y, key);
 }
 
 void LoadShortText(std::string_view fileName) {

@@ -150,16 +150,16 @@ void RunMainMenu() {
     int16_t x = -1, y = -1;
     uint8_t key = 0;
     if (session::MouseEnabled) {
-        ui::WaitForInput(0, false, x, y, key);
+        ui::WaitForInput(ui::Prompt::None, false, x, y, key);
     } else {
         // The keyboard: the selection shown pressed, moved by the cursor keys (0, then the scan
         // code, which must not be taken for the letter it equals) and opened by Return.
         DrawSectionButton(Selected, true);
         for (;;) {
-            ui::WaitForInput(0, false, x, y, key);
+            ui::WaitForInput(ui::Prompt::None, false, x, y, key);
             if (key != 0) break;
             uint8_t scan = 0;
-            ui::WaitForInput(0, false, x, y, scan);
+            ui::WaitForInput(ui::Prompt::None, false, x, y, scan);
             const int to = MovedSelection(Selected, scan);
             if (to != Selected) {
                 DrawSectionButton(Selected, false);
@@ -186,14 +186,14 @@ void RunMainMenu() {
     switch (choice) {
         case ui::KeyEsc: ExitProgram(); break;
         case 'A': viewers::ShowCheats("cheats30.doc"); break;
-        case 'B': viewers::BrowseEntries("ahint30.doc", 1); break;
-        case 'C': viewers::BrowseEntries("solut30.doc", 1); break;
-        case 'D': viewers::BrowseEntries("ghint30a.doc", 1); break;
-        case 'E': viewers::BrowseEntries("ghint30b.doc", 1); break;
-        case 'F': viewers::BrowseEntries("trainers.doc", 2); break;
-        case 'G': viewers::BrowseEntries("pcxshots.doc", 3); break;
-        case 'H': viewers::BrowseEntries("review30.doc", 1); break;
-        case 'I': viewers::BrowseEntries("articl30.doc", 1); break;
+        case 'B': viewers::BrowseEntries("ahint30.doc", viewers::EntryKind::Text); break;
+        case 'C': viewers::BrowseEntries("solut30.doc", viewers::EntryKind::Text); break;
+        case 'D': viewers::BrowseEntries("ghint30a.doc", viewers::EntryKind::Text); break;
+        case 'E': viewers::BrowseEntries("ghint30b.doc", viewers::EntryKind::Text); break;
+        case 'F': viewers::BrowseEntries("trainers.doc", viewers::EntryKind::BonusFile); break;
+        case 'G': viewers::BrowseEntries("pcxshots.doc", viewers::EntryKind::ScreenShots); break;
+        case 'H': viewers::BrowseEntries("review30.doc", viewers::EntryKind::Text); break;
+        case 'I': viewers::BrowseEntries("articl30.doc", viewers::EntryKind::Text); break;
         case 'J': OpenArticle("advert30.doc"); break;
         case 'K': OpenArticle("chart30.doc"); break;
         case 'L': OpenArticle("backiss.doc"); break;

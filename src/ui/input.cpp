@@ -70,14 +70,15 @@ uint8_t ReadWholeKey() {
     return key;
 }
 
-void WaitForInput(int mode, bool wipe, int16_t& x, int16_t& y, uint8_t& key) {
+void WaitForInput(Prompt prompt, bool wipe, int16_t& x, int16_t& y, uint8_t& key) {
     const bool mouse = session::MouseEnabled;
     if (mouse) ShowMouse();
     key = KeyClick;
-    if (mode == 1 || mode == 2) {
+    const bool prompted = prompt == Prompt::Continue || prompt == Prompt::Advance;
+    if (prompted) {
         if (mouse) {
             DrawButton(200, 325, 410, 340, " Left button to continue ", false);
-        } else if (mode == 1) {
+        } else if (prompt == Prompt::Continue) {
             DrawButton(200, 325, 410, 340, "Press any key to continue", false);
         } else {
             DrawButton(207, 325, 410, 340, "Press any key to advance", false);
@@ -89,7 +90,7 @@ void WaitForInput(int mode, bool wipe, int16_t& x, int16_t& y, uint8_t& key) {
         if (!mouse && pc::KeyPressed()) {
             // A prompt takes any key whole; a wait without one hands an arrow's scan code to
             // the next wait, where its caller reads it.
-            key = mode == 1 || mode == 2 ? ReadWholeKey() : pc::ReadKey();
+            key = prompted ? ReadWholeKey() : pc::ReadKey();
             break;
         }
         if (mouse || MousePresent()) {

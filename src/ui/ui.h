@@ -59,8 +59,11 @@ void FlushKeyboard();
 // Reads one keystroke whole: a key without a character gives 0, and its scan code is taken with
 // it, so that no second half is left to end the next reader's wait.
 uint8_t ReadWholeKey();
-// mode 0 no prompt, 1 continue, 2 advance; x and y are kept on a key.
-void WaitForInput(int mode, bool wipe, int16_t& x, int16_t& y, uint8_t& key);
+// The button a wait shows at the foot of the screen: none, "continue" or "advance" (with the
+// mouse in use both read "Left button to continue"). A wait with a prompt takes a key whole.
+enum class Prompt { None, Continue, Advance };
+// x and y are kept on a key.
+void WaitForInput(Prompt prompt, bool wipe, int16_t& x, int16_t& y, uint8_t& key);
 
 // ---------------------------------------------------------------------------------------------
 // Message boxes and picture display

@@ -50,18 +50,17 @@ int EntryAt(int16_t x, int16_t y) {
     return 0;
 }
 
-void OpenEntry(int e, int mode) {
-    switch (mode) {
-        case 1: ShowEntryText(e); break;
-        case 2: ShowBonusEntry(e); break;
-        case 3:
+void OpenEntry(int e, EntryKind kind) {
+    switch (kind) {
+        case EntryKind::Text: ShowEntryText(e); break;
+        case EntryKind::BonusFile: ShowBonusEntry(e); break;
+        case EntryKind::ScreenShots:
             // The screen-shot document has six groups; a later entry has no pictures.
             if (e >= 1 && e <= static_cast<int>(ScreenShotGroups.size())) {
                 const ScreenShotGroup& group = ScreenShotGroups[static_cast<size_t>(e - 1)];
                 ShowScreenShots(group.First, group.Last);
             }
             break;
-        default: break;
     }
 }
 
@@ -75,7 +74,7 @@ void MoveSelection(int& selected, int to) {
 
 void ReopenDocFile() { OpenDocFile(DocName); }
 
-void BrowseEntries(std::string_view fileName, int mode) {
+void BrowseEntries(std::string_view fileName, EntryKind kind) {
     int selected = 1;
     OpenListDocument(fileName, HeaderLines);
     ReadEntryNames();
@@ -84,12 +83,12 @@ void BrowseEntries(std::string_view fileName, int mode) {
     for (;;) {
         int16_t x = -1, y = -1;
         uint8_t key = 0;
-        ui::WaitForInput(0, false, x, y, key);
+        ui::WaitForInput(ui::Prompt::None, false, x, y, key);
         if (session::MouseEnabled && key != ui::KeyEsc) {
             int e = x >= 0 ? EntryAt(x, y) : 0;
             if (e != 0) {
                 DrawEntryButton(e, true);
-                OpenEntry(e, mode);
+                OpenEntry(e, kind);
                 DrawEntryList();
                 selected = 1;
             }
@@ -117,7 +116,7 @@ void BrowseEntries(std::string_view fileName, int mode) {
                 MoveSelection(selected, selected + 8 <= EntryCount ? selected + 8 : selected);
                 break;
             case ui::KeyEnter:
-                OpenEntry(selected, mode);
+                OpenEntry(selected, kind);
                 DrawEntryList();
                 selected = 1;
                 break;

@@ -106,7 +106,7 @@ void ShowCheats(std::string_view fileName) {
     for (;;) {
         int16_t x = -1, y = -1;
         uint8_t key = 0;
-        ui::WaitForInput(0, false, x, y, key);
+        ui::WaitForInput(ui::Prompt::None, false, x, y, key);
         if (session::MouseEnabled && key != ui::KeyEsc) {
             int e = x >= 0 ? CheatAt(x, y) : 0;
             if (e != 0) {

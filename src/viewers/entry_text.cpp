@@ -1,6 +1,6 @@
 // The entry text view: finds an entry of the open sectioned document by its name, loads its body
 // into PageLines and pages it on the pager's screen (or prints it with the printer option).
-// Called by the entry-list browser in mode 1.
+// Called by the entry-list browser for the lists of texts (sections B to E, H and I).
 #include "ui/ui.h"
 #include "session/session.h"
 #include "viewers/viewers.h"
@@ -54,7 +54,7 @@ void PageEntry(std::string_view title) {
         // Keys count only as keys: the position starts off the screen on every pass.
         int16_t x = -1, y = -1;
         uint8_t key = 0;
-        ui::WaitForInput(0, false, x, y, key);
+        ui::WaitForInput(ui::Prompt::None, false, x, y, key);
         bool clicked = x >= 0;
         if ((clicked && InUpButton(x, y)) || key == ui::ScanUp) {
             ui::DrawButton(570, 100, 585, 140, "", true);

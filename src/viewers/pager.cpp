@@ -90,7 +90,7 @@ void RunPageLoop() {
         // wait that a left button ended can act through it.
         int16_t x = -1, y = -1;
         uint8_t key = 0;
-        ui::WaitForInput(0, false, x, y, key);
+        ui::WaitForInput(ui::Prompt::None, false, x, y, key);
         bool clicked = x >= 0;
         bool up = (clicked && InUpButton(x, y)) || key == ui::ScanUp;
         bool down = (clicked && InDownButton(x, y)) || key == ui::ScanDown;

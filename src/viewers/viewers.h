@@ -161,7 +161,11 @@ void OpenListDocument(std::string_view fileName, std::array<FixedString<255>, N>
     ReopenDocFile();
 }
 
-void BrowseEntries(std::string_view fileName, int mode);
+// What a list's entries open as: an entry's text (hints, solutions, reviews, articles), a
+// trainer's description and its bonus file, or a group of screen shots.
+enum class EntryKind { Text, BonusFile, ScreenShots };
+
+void BrowseEntries(std::string_view fileName, EntryKind kind);
 void DrawEntryList();
 void ShowScreenShots(int first, int last);
 

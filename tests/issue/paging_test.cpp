@@ -77,7 +77,7 @@ TEST_F(IssuePaging, EntriesShowTrueTotalsAndEndOnText) {
     ASSERT_TRUE(Install(name)) << name << " is not built";
     // The browser reads the names and leaves at once; each entry is then opened by its name.
     hosts::headless::LoadScript("key 27\n");
-    viewers::BrowseEntries(name, 1);
+    viewers::BrowseEntries(name, viewers::EntryKind::Text);
     ASSERT_GE(viewers::EntryCount, 1) << name;
     for (int e = 1; e <= viewers::EntryCount; ++e) {
       hosts::headless::LoadScript(PagingScript());

@@ -65,7 +65,7 @@ std::string_view Sentinel() { return session::MouseEnabled ? "wait 1\nclick 1 2\
 void ExpectSentinel() {
   int16_t x = 0, y = 0;
   uint8_t key = 0;
-  ui::WaitForInput(0, false, x, y, key);
+  ui::WaitForInput(ui::Prompt::None, false, x, y, key);
   if (session::MouseEnabled) {
     EXPECT_EQ(x, 1) << "the menu pass did not end where it should";
   } else {

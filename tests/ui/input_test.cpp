@@ -12,25 +12,27 @@ using namespace testmachine;
 using pc::MouseKind;
 
 struct PromptCase {
-  int Mode;
+  ui::Prompt Mode;
   bool MouseInUse;
   int Left;                  // left edge of the button, 0 when none is drawn
   std::string_view Caption;
 };
 
 TEST(WaitForInput, DrawsThePromptButtonOfItsModeAndMouseSetting) {
+  // A value outside the three prompts draws none.
   const PromptCase cases[] = {
-      {0, true, 0, ""},
-      {1, true, 200, " Left button to continue "},
-      {2, true, 200, " Left button to continue "},
-      {3, true, 0, ""},
-      {0, false, 0, ""},
-      {1, false, 200, "Press any key to continue"},
-      {2, false, 207, "Press any key to advance"},
-      {-1, false, 0, ""},
+      {ui::Prompt::None, true, 0, ""},
+      {ui::Prompt::Continue, true, 200, " Left button to continue "},
+      {ui::Prompt::Advance, true, 200, " Left button to continue "},
+      {static_cast<ui::Prompt>(3), true, 0, ""},
+      {ui::Prompt::None, false, 0, ""},
+      {ui::Prompt::Continue, false, 200, "Press any key to continue"},
+      {ui::Prompt::Advance, false, 207, "Press any key to advance"},
+      {static_cast<ui::Prompt>(-1), false, 0, ""},
   };
   for (const PromptCase& c : cases) {
-    SCOPED_TRACE("mode " + std::to_string(c.Mode) + (c.MouseInUse ? " with" : " without") + " the mouse");
+    SCOPED_TRACE("mode " + std::to_string(static_cast<int>(c.Mode)) + (c.MouseInUse ? " with" : " without") +
+                 " the mouse");
     StartHeadless(MouseKind::Present);
     session::MouseEnabled = c.MouseInUse;
     pc::SetFillColour(pc::LightGrey);
@@ -89,7 +91,7 @@ TEST(WaitForInput, EndsOnTheInputItsMouseSettingReadsAndReportsIt) {
     hosts::headless::LoadScript(c.Script);
     int16_t x = 11, y = 22;
     uint8_t key = 0;
-    ui::WaitForInput(0, false, x, y, key);
+    ui::WaitForInput(ui::Prompt::None, false, x, y, key);
     EXPECT_EQ(key, c.Key);
     EXPECT_EQ(x, c.X);
     EXPECT_EQ(y, c.Y);
@@ -106,10 +108,10 @@ TEST(WaitForInput, EachClickEndsOneWaitWithItsOwnPosition) {
     hosts::headless::LoadScript("click 76 101\nclick 400 200\nclick 9 9\n");
     int16_t x = 0, y = 0;
     uint8_t key = 0;
-    ui::WaitForInput(0, false, x, y, key);
+    ui::WaitForInput(ui::Prompt::None, false, x, y, key);
     EXPECT_EQ(x, 76);
     EXPECT_EQ(y, 101);
-    ui::WaitForInput(0, false, x, y, key);
+    ui::WaitForInput(ui::Prompt::None, false, x, y, key);
     EXPECT_EQ(x, 400);
     EXPECT_EQ(y, 200);
   }
@@ -124,7 +126,7 @@ TEST(WaitForInput, MouseInUseLeavesKeysTypedDuringTheWaitInTheBuffer) {
   hosts::headless::LoadScript("wait 20\nkey a\nclick 5 5\n");
   int16_t x = 0, y = 0;
   uint8_t key = 0;
-  ui::WaitForInput(0, false, x, y, key);
+  ui::WaitForInput(ui::Prompt::None, false, x, y, key);
   EXPECT_EQ(key, 'x');
   ASSERT_EQ(pc::Pc().Keys.size(), 1u);
   EXPECT_EQ(pc::Pc().Keys.front() & 0xFF, 'a');
@@ -138,9 +140,9 @@ TEST(WaitForInput, ArrowKeyEndsTwoWaitsWithZeroThenItsScanCode) {
     hosts::headless::LoadScript("ext " + std::to_string(scan) + "\n");
     int16_t x = 0, y = 0;
     uint8_t key = 1;
-    ui::WaitForInput(0, false, x, y, key);
+    ui::WaitForInput(ui::Prompt::None, false, x, y, key);
     EXPECT_EQ(key, 0);
-    ui::WaitForInput(0, false, x, y, key);
+    ui::WaitForInput(ui::Prompt::None, false, x, y, key);
     EXPECT_EQ(key, scan);
   }
 }
@@ -148,15 +150,15 @@ TEST(WaitForInput, ArrowKeyEndsTwoWaitsWithZeroThenItsScanCode) {
 // The continue and advance prompts take an arrow whole: the next wait reads the key after it,
 // not the arrow's scan code (which the menu would take for a letter).
 TEST(WaitForInput, APromptTakesAnArrowWhole) {
-  for (int mode : {1, 2}) {
-    SCOPED_TRACE(mode);
+  for (ui::Prompt mode : {ui::Prompt::Continue, ui::Prompt::Advance}) {
+    SCOPED_TRACE(static_cast<int>(mode));
     StartHeadless(MouseKind::Present);
     hosts::headless::LoadScript("ext 80\nwait 1\nkey z\n");
     int16_t x = 0, y = 0;
     uint8_t key = 1;
     ui::WaitForInput(mode, false, x, y, key);
     EXPECT_EQ(key, 0);
-    ui::WaitForInput(0, false, x, y, key);
+    ui::WaitForInput(ui::Prompt::None, false, x, y, key);
     EXPECT_EQ(key, 'z');
   }
 }
@@ -168,7 +170,7 @@ TEST(WaitForInput, HidesThePointerAgainWhenItEnds) {
     hosts::headless::LoadScript("click 5 5\n");
     int16_t x = 0, y = 0;
     uint8_t key = 0;
-    ui::WaitForInput(0, false, x, y, key);
+    ui::WaitForInput(ui::Prompt::None, false, x, y, key);
     EXPECT_EQ(pc::MouseDisplayCounter(), -1) << "back to hidden after the wait";
   }
 }
@@ -185,7 +187,7 @@ TEST(WaitForInput, RedrawsTheLevelMetersAndWipesWhenAsked) {
   hosts::headless::LoadScript("key a\n");
   int16_t x = 0, y = 0;
   uint8_t key = 0;
-  ui::WaitForInput(1, true, x, y, key);
+  ui::WaitForInput(ui::Prompt::Continue, true, x, y, key);
   Screen s = CurrentScreen();
   for (int mx : {10, 20, 610, 620}) EXPECT_EQ(PixelAt(s, mx + 5, 345), pc::LightGrey) << mx;
   EXPECT_EQ(PixelAt(s, 110, 110), pc::LightGrey);

@@ -1,12 +1,13 @@
 // Tests of the entry-list browser: what its two passes read (header lines, entry names), the
 // list screen (a golden picture), the keyboard selection rules, the strict click test, the
-// return to the list after an entry, and the screen-shot groups.
+// return to the list after an entry, the trainer list's bonus files and the screen-shot groups.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "../headless_machine.h"
 #include "media/media.h"
+#include "screens/screens.h"
 #include "ui/ui.h"
 #include "session/session.h"
 #include "viewers/viewers.h"
@@ -44,13 +45,14 @@ std::string Sectioned(int headers, int entries) {
 // Runs the browser on `doc` with a script; the script must leave it (Esc) and may leave a key
 // after that, which the test reads back to see that the browser ended where it should.
 // With the mouse in use that is a click, as keys do not end a wait then.
-void Browse(const std::string& doc, const std::string& script, int mode = 1) {
+void Browse(const std::string& doc, const std::string& script,
+            viewers::EntryKind kind = viewers::EntryKind::Text) {
   WriteBytes("test.doc", doc);
   hosts::headless::LoadScript(script + (session::MouseEnabled ? "click 1 1\n" : "key Q\n"));
-  viewers::BrowseEntries("test.doc", mode);
+  viewers::BrowseEntries("test.doc", kind);
   int16_t x = 0, y = 0;
   uint8_t key = 0;
-  ui::WaitForInput(0, false, x, y, key);
+  ui::WaitForInput(ui::Prompt::None, false, x, y, key);
   if (session::MouseEnabled) {
     EXPECT_EQ(x, 1) << "the browser did not end where the script says";
   } else {
@@ -214,7 +216,21 @@ TEST_F(Browser, OpensAnEntryOnlyOnAClickStrictlyInsideItsButton) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Screen shots (mode 3)
+// Trainer entries
+
+// On the trainer list the chosen entry opens as its bonus file's box, which hands that file
+// (and no other) over to the user.
+TEST_F(Browser, OpensATrainerEntryAsTheBoxOfItsBonusFile) {
+  screens::BuildTables();
+  std::string doc = "DOCUMENT TITLE LINE\r\n[The Heading\r\n";
+  for (int e = 1; e <= 3; ++e) doc += "\x01" + EntryName(e) + "\r\nAbout file " + std::to_string(e) + "\r\n";
+  Browse(doc, Keys({"key P"}) + "key 13\nwait 1\nkey 13\nwait 1\nkey 27\n", viewers::EntryKind::BonusFile);
+  for (size_t i = 0; i < session::BonusFiles.size(); ++i)
+    EXPECT_EQ(session::BonusFiles[i].Kept, i == 1) << "bonus file " << i + 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen shots
 
 // A picture whose every pixel is `colour`, with that colour a grey of the given level.
 std::string PlainPicture(uint8_t colour, uint8_t level) {
@@ -272,7 +288,7 @@ TEST_F(Browser, ShowsTheScreenShotsOfAGroup) {
     SCOPED_TRACE(Str(c.Name));
     for (const char* shot : {"pic1.png", "pic2.png", "pic3.png", "list.png"}) std::filesystem::remove(shot);
     media::PicturePalette.fill(0);
-    Browse(PcxShots(), c.Script + "wait 1\nshot list\nkey 27\n", 3);
+    Browse(PcxShots(), c.Script + "wait 1\nshot list\nkey 27\n", viewers::EntryKind::ScreenShots);
     for (size_t i = 0; i < c.Levels.size(); ++i)
       EXPECT_EQ(PictureShotLevel("pic" + std::to_string(i + 1) + ".png"), c.Levels[i]) << "picture " << i + 1;
     EXPECT_EQ(media::PicturePalette[6], c.SecondLoaded ? 200 >> 2 : 0);

@@ -44,7 +44,7 @@ void RunCheats(const std::string& doc, const std::string& script) {
   viewers::ShowCheats("cheats.doc");
   int16_t x = 0, y = 0;
   uint8_t key = 0;
-  ui::WaitForInput(0, false, x, y, key);
+  ui::WaitForInput(ui::Prompt::None, false, x, y, key);
   if (session::MouseEnabled) {
     EXPECT_EQ(x, 1) << "the viewer did not end where the script says";
   } else {

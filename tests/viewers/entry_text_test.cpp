@@ -52,7 +52,7 @@ void ShowEntry(int e, const std::string& script) {
   viewers::ShowEntryText(e);
   int16_t x = 0, y = 0;
   uint8_t key = 0;
-  ui::WaitForInput(0, false, x, y, key);
+  ui::WaitForInput(ui::Prompt::None, false, x, y, key);
   EXPECT_EQ(key, 'Q') << "the view did not end where the script says";
 }
 

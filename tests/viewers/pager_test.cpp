@@ -111,7 +111,7 @@ TEST_F(Pager, PagesThroughArticlesAndEndsOnThePageDownAfterTheEnd) {
 
     int16_t x = 0, y = 0;
     uint8_t key = 0;
-    ui::WaitForInput(0, false, x, y, key);
+    ui::WaitForInput(ui::Prompt::None, false, x, y, key);
     EXPECT_EQ(key, 'Q') << "the pager ended before its last input";
     for (size_t i = 0; i < c.Steps.size(); ++i) {
       SCOPED_TRACE("step " + std::to_string(i) + " before " + std::string(c.Steps[i].Input));
@@ -150,7 +150,7 @@ TEST_F(Pager, MouseActsOnlyInsideTheClickAreas) {
 
   int16_t x = 0, y = 0;
   uint8_t key = 0;
-  ui::WaitForInput(0, false, x, y, key);
+  ui::WaitForInput(ui::Prompt::None, false, x, y, key);
   EXPECT_EQ(x, 1) << "the right button should have left the pager";
   ExpectPage(LoadShot("start.png"), 2, 22, 30, " 1\\ 2");
   for (size_t i = 0; i < std::size(clicks); ++i) {
@@ -218,7 +218,7 @@ TEST_F(Pager, PrintsInsteadOfShowingWithThePrinterOption) {
   viewers::ShowDocument("art.doc");
   int16_t x = 0, y = 0;
   uint8_t key = 0;
-  ui::WaitForInput(0, false, x, y, key);
+  ui::WaitForInput(ui::Prompt::None, false, x, y, key);
   EXPECT_EQ(key, 'Q');
   EXPECT_EQ(ReadBytes("LPT1.PRN").rfind("Title\r\nOne\r\nTwo\r\n", 0), 0u);
   EXPECT_EQ(PixelAt(LoadShot("notice.png"), 45, 70), LightGrey) << "no title bar under the notice";
