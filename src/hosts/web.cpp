@@ -182,13 +182,13 @@ bool Open() {
     return true;
 }
 
-void StopAudio() {
+void StopMusic() {
     if (MusicRate != 0) WebAudioStop();
     MusicRate = 0;
 }
 
 void Close() {
-    StopAudio();
+    StopMusic();
     // The last screen stays on the canvas: the next issue's lines, or a start-up notice.
     Loop.LayoutChanged = true;
     Present();
@@ -196,7 +196,7 @@ void Close() {
 }
 
 // The page's queue takes the music through the main loop; with audio=null it goes nowhere.
-AudioPath StartAudio(AudioRenderer, int rate) {
+AudioPath StartMusic(AudioRenderer, int rate) {
     if (Pc().Settings.Audio != AudioKind::Sdl) return AudioPath::Muted;
     MusicRate = rate;
     return AudioPath::Loop;
@@ -220,8 +220,8 @@ const pc::Host WebHost = {
     [] { RefreshInRealTime(web::Loop); },
     web::Present,
     web::Close,
-    web::StartAudio,
-    web::StopAudio,
+    web::StartMusic,
+    web::StopMusic,
     web::Nothing,
     web::Nothing,
     RunHostProgram,

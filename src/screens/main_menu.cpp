@@ -123,10 +123,7 @@ void BuildTables() {
         TuneTable[i].Title = Tunes[i].Title;
     }
     CurrentTune = '1';
-    for (size_t i = 0; i < session::BonusNames.size(); ++i) {
-        session::BonusFiles[i].FileName = session::BonusNames[i];
-        session::BonusFiles[i].Kept = false;
-    }
+    session::ResetBonusFiles();
 }
 
 void DrawMainMenu() {

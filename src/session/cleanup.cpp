@@ -15,6 +15,13 @@ void DeleteContentFile(std::string_view name) {
 
 }  // namespace
 
+void ResetBonusFiles() {
+    for (size_t i = 0; i < BonusNames.size(); ++i) {
+        BonusFiles[i].FileName = BonusNames[i];
+        BonusFiles[i].Kept = false;
+    }
+}
+
 void CleanupContentFiles() {
     for (std::string_view name : DocFiles) DeleteContentFile(name);
     for (std::string_view name : SoundFiles) DeleteContentFile(name);

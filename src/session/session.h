@@ -68,6 +68,8 @@ struct BonusFile {
     bool Kept = false;
 };
 inline std::array<BonusFile, BonusNames.size()> BonusFiles;
+// The bonus files' names, none kept: as start-up leaves them.
+void ResetBonusFiles();
 
 // Deletes the content files from the current folder, except the bonus files kept.
 void CleanupContentFiles();

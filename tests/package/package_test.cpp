@@ -90,8 +90,10 @@ class Package : public ::testing::Test {
 TEST_F(Package, DependsOnTheRuntimeLibrariesTheViewerLinks) {
     Output depends = Shell("dpkg-deb -f '" GLIMMER_DEB "' Depends");
     ASSERT_EQ(depends.Code, 0) << depends.Text;
-    for (const char* library : {"libsdl2-2.0-0", "libx11-6", "libxext6", "libxmp4", "libpng16-16", "zlib1g"})
+    for (const char* library : {"libsdl2-2.0-0", "libx11-6", "libxext6", "libxmp4", "zlib1g"})
         EXPECT_NE(depends.Text.find(library), std::string::npos) << library << " in " << depends.Text;
+    // Pictures are written with zlib alone.
+    EXPECT_EQ(depends.Text.find("libpng"), std::string::npos) << depends.Text;
     EXPECT_EQ(Shell("dpkg-deb -f '" GLIMMER_DEB "' Version Section").Text,
               "Version: " GLIMMER_VERSION "\nSection: games\n");
 }

@@ -5,7 +5,6 @@
 #include "child_process.h"
 #include "headless_machine.h"
 #include "hosts/hosts.h"
-#include "ui/ui.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -113,14 +112,6 @@ TEST_F(Machine, KeyReaderGivesZeroThenTheScanCode) {
     EXPECT_EQ(pc::Pc().PendingScan, -1);
 }
 
-TEST_F(Machine, KeyboardBufferHoldsFifteenKeys) {
-    for (int i = 0; i < 20; ++i) pc::PushKey(static_cast<uint8_t>('a' + i), 0);
-    EXPECT_EQ(pc::Pc().Keys.size(), 15u);
-    hosts::headless::LoadScript("wait 1000\n");   // the flush's last look finds nothing: time goes on
-    ui::FlushKeyboard();
-    EXPECT_TRUE(pc::Pc().Keys.empty());
-}
-
 TEST_F(Machine, MouseDisplayCounter) {
     struct Step {
         uint16_t Function;
@@ -144,17 +135,6 @@ TEST_F(Machine, ScriptClickIsSeenByOneReadingOnly) {
     ax = 3;
     MouseInterrupt(ax, bx, cx, dx);
     EXPECT_EQ(bx, 0);
-}
-
-TEST_F(Machine, MousePresenceFollowsTheVector) {
-    struct Case {
-        MouseKind Kind;
-        bool Present;
-    };
-    for (Case c : {Case{MouseKind::Present, true}, {MouseKind::None, false}, {MouseKind::Iret, false}}) {
-        testmachine::StartHeadless(c.Kind);
-        EXPECT_EQ(ui::MousePresent(), c.Present) << static_cast<int>(c.Kind);
-    }
 }
 
 // Files ----------------------------------------------------------------------------------------

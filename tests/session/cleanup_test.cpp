@@ -8,7 +8,6 @@
 #include <set>
 
 #include "../headless_machine.h"
-#include "screens/screens.h"
 #include "session/session.h"
 
 namespace {
@@ -19,7 +18,7 @@ class Cleanup : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadless();
-    screens::BuildTables();
+    session::ResetBonusFiles();
   }
   ScratchFolder Folder;
 };

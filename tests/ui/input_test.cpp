@@ -265,3 +265,32 @@ TEST(MousePresent, JudgedFromTheInterruptVector) {
 }
 
 }  // namespace
+
+// The keyboard buffer and the mouse's presence as the screen kit sees them on the machine.
+namespace {
+
+class Machine : public ::testing::Test {
+protected:
+    void SetUp() override { testmachine::StartHeadless(); }
+};
+
+TEST_F(Machine, KeyboardBufferHoldsFifteenKeys) {
+    for (int i = 0; i < 20; ++i) pc::PushKey(static_cast<uint8_t>('a' + i), 0);
+    EXPECT_EQ(pc::Pc().Keys.size(), 15u);
+    hosts::headless::LoadScript("wait 1000\n");   // the flush's last look finds nothing: time goes on
+    ui::FlushKeyboard();
+    EXPECT_TRUE(pc::Pc().Keys.empty());
+}
+
+TEST_F(Machine, MousePresenceFollowsTheVector) {
+    struct Case {
+        MouseKind Kind;
+        bool Present;
+    };
+    for (Case c : {Case{pc::MouseKind::Present, true}, {pc::MouseKind::None, false}, {pc::MouseKind::Iret, false}}) {
+        testmachine::StartHeadless(c.Kind);
+        EXPECT_EQ(ui::MousePresent(), c.Present) << static_cast<int>(c.Kind);
+    }
+}
+
+}  // namespace

@@ -12,7 +12,6 @@
 #include "../headless_machine.h"
 #include "pc/state.h"
 #include "ui/ui.h"
-#include "screens/screens.h"
 #include "viewers/viewers.h"
 
 namespace {
@@ -208,7 +207,7 @@ TEST_F(AsciiCopy, EndsWithTheContentDeletedAndExitCodeOne) {
   WriteBytes("glimmerquays", "viewer");
   const int code = testchild::RunInChild(
       [] {
-        screens::BuildTables();  // as start-up does: the bonus files' names, none kept
+        session::ResetBonusFiles();  // as start-up leaves them: the names, none kept
         viewers::BuildAsciiCopy();
       },
       Folder.Path / "out", Folder.Path / "err");

@@ -5,7 +5,6 @@
 
 #include "../headless_machine.h"
 #include "message_box_reading.h"
-#include "screens/screens.h"
 #include "session/session.h"
 #include "viewers/viewers.h"
 
@@ -19,7 +18,7 @@ class BonusEntry : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadless(pc::MouseKind::None);
-    screens::BuildTables();
+    session::ResetBonusFiles();
   }
   void TearDown() override { viewers::CloseDocFile(); }
 

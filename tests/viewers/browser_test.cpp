@@ -7,7 +7,6 @@
 
 #include "../headless_machine.h"
 #include "media/media.h"
-#include "screens/screens.h"
 #include "ui/ui.h"
 #include "session/session.h"
 #include "viewers/viewers.h"
@@ -221,7 +220,7 @@ TEST_F(Browser, OpensAnEntryOnlyOnAClickStrictlyInsideItsButton) {
 // On the trainer list the chosen entry opens as its bonus file's box, which hands that file
 // (and no other) over to the user.
 TEST_F(Browser, OpensATrainerEntryAsTheBoxOfItsBonusFile) {
-  screens::BuildTables();
+  session::ResetBonusFiles();
   std::string doc = "DOCUMENT TITLE LINE\r\n[The Heading\r\n";
   for (int e = 1; e <= 3; ++e) doc += "\x01" + EntryName(e) + "\r\nAbout file " + std::to_string(e) + "\r\n";
   Browse(doc, Keys({"key P"}) + "key 13\nwait 1\nkey 13\nwait 1\nkey 27\n", viewers::EntryKind::BonusFile);
