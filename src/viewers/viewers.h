@@ -5,6 +5,7 @@
 
 #include "pc/pc.h"
 #include "ui/ui.h"
+#include "viewers/doc_format.h"
 
 #include <array>
 #include <cstdint>
@@ -33,8 +34,6 @@ bool RefillText(TextFile& file);
 
 // The reading primitives run once a byte over whole documents, so they are inline: they look
 // at the buffer and call RefillText only when it is used up.
-constexpr uint8_t EndOfText = 26;
-constexpr uint8_t CarriageReturn = 13;
 
 // True when a byte is there to look at.
 inline bool HasDocByte(TextFile& file) { return file.Position < file.Filled || RefillText(file); }
@@ -142,7 +141,7 @@ template <size_t N>
 void ReadHeaderLines(std::array<FixedString<255>, N>& headers) {
     size_t h = 0;
     do {
-        if (ReadDocChar() == '[') ReadMarkerLine(headers[++h]);
+        if (ReadDocChar() == HeaderMarker) ReadMarkerLine(headers[++h]);
     } while (!AtDocEnd() && h + 1 < N);
 }
 
