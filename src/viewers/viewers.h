@@ -33,7 +33,8 @@ void CloseText(TextFile& file);
 bool RefillText(TextFile& file);
 
 // The reading primitives run once a byte over whole documents, so they are inline: they look
-// at the buffer and call RefillText only when it is used up.
+// at the buffer and call RefillText only when it is used up. The bytes they look for are those
+// of doc_format.h.
 
 // True when a byte is there to look at.
 inline bool HasDocByte(TextFile& file) { return file.Position < file.Filled || RefillText(file); }
