@@ -16,7 +16,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <string_view>
 #include <thread>
 #include <unordered_set>
 
@@ -26,20 +25,6 @@ namespace {
 
 // The longest index record: the name's length, 255 name bytes, method, four numbers.
 constexpr size_t MaxRecordSize = 1 + 255 + 17;
-
-// Signs that DOS allows in a file name besides letters and digits.
-constexpr std::string_view NameSigns = "!#$%&'()-@^_`{}~";
-
-// Names DOS treats as devices in any folder, with or without an extension.
-constexpr std::array<std::string_view, 23> DeviceNames = {
-    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8",
-    "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "CLOCK$"};
-
-bool IsNameChar(char c) {
-  auto u = static_cast<unsigned char>(c);
-  if (u >= 128) return false;
-  return std::isalnum(u) != 0 || NameSigns.find(c) != std::string_view::npos;
-}
 
 std::string UpperCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -409,24 +394,10 @@ bool Extract(Source& s, std::string& reason, ExtractFailure* failure) {
 
 }  // namespace
 
-bool IsPlainDosName(const std::string& name) {
-  size_t dot = name.find('.');
-  std::string base = name.substr(0, dot);
-  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8) return false;
-  if (dot != std::string::npos && (extension.empty() || extension.size() > 3)) return false;
-  if (!std::all_of(base.begin(), base.end(), IsNameChar)) return false;
-  if (!std::all_of(extension.begin(), extension.end(), IsNameChar)) return false;
-  std::string device = UpperCase(base);
-  return std::find(DeviceNames.begin(), DeviceNames.end(), device) == DeviceNames.end();
-}
-
 bool IsArchiveName(const std::string& name) {
   std::string upper = UpperCase(name);
   return upper == "MAG.30" || upper == "MAGA.EXE";
 }
-
-bool IsSameDosName(const std::string& a, const std::string& b) { return UpperCase(a) == UpperCase(b); }
 
 uint32_t Crc32(const uint8_t* data, size_t size) {
   uLong crc = crc32(0L, Z_NULL, 0);

@@ -1,7 +1,8 @@
-// The content archive mag.30: its byte layout, the plain DOS name rule, the payload's writer,
-// its checking reader and the extractor's unpacking into the current folder. Used by the packer
-// (magpack.cpp), the extractor that runs as maga.exe (extract.cpp), the viewer's web edition
-// (which cannot start a program and unpacks in-process) and the archive tests.
+// The content archive mag.30: its byte layout, the payload's writer, its checking reader and the
+// extractor's unpacking into the current folder; member names follow the DOS name rule of
+// dos_name.h. Used by the packer (magpack.cpp), the extractor that runs as maga.exe
+// (extract.cpp), the viewer's web edition (which cannot start a program and unpacks
+// in-process) and the archive tests.
 //
 // An archive is the extractor program with the packed files appended, all numbers little-endian:
 //
@@ -23,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/dos_name.h"
+
 namespace archive {
 
 inline constexpr std::array<uint8_t, 8> Magic = {'G', 'Q', 'M', 'A', 'G', '3', '0', 0x1A};
@@ -38,17 +41,9 @@ struct PackedFile {
   std::vector<uint8_t> Data;
 };
 
-// A plain DOS name: 1 to 8 characters, optionally a dot and 1 to 3 more; only letters,
-// digits and the signs DOS allows in names; no path, drive, "..", blank or control byte;
-// never a device name (CON, NUL, LPT1 ...), which DOS would open instead of a file.
-bool IsPlainDosName(const std::string& name);
-
 // The archive's own names, "mag.30" and "maga.exe" in any case: a member of that name would
 // overwrite the archive while it unpacks, so neither the packer nor the extractor takes one.
 bool IsArchiveName(const std::string& name);
-
-// The same name for DOS: equal without regard to case.
-bool IsSameDosName(const std::string& a, const std::string& b);
 
 uint32_t Crc32(const uint8_t* data, size_t size);
 

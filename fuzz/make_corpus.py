@@ -18,6 +18,7 @@ def write(target, name, data):
 
 # Documents: CP437 text with CR LF, '[' header lines, '{' or byte 1 entry lines, byte 2 ending
 # the shown part of a cheat, byte 26 ending the text.
+# These bytes must match the viewers' own, src/viewers/doc_format.h.
 def documents():
     write("document", "article.doc",
           b"A SMALL ARTICLE\r\nThe first line of the text.\r\nA second, longer line that runs on"

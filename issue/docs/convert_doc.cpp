@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "viewers/doc_format.h"
+
 namespace {
 
 // Code page 437 bytes 176 to 223 (shades, box drawing, blocks) by their Unicode code points.
@@ -60,7 +62,7 @@ void ConvertLine(Converter& converter, const std::string& text, size_t line, std
     if (text.compare(at, 4, "<01>") == 0 || text.compare(at, 4, "<02>") == 0) {
       bool entry = text[at + 2] == '1';
       if (entry && at != 0) converter.Report(line, "<01> marks an entry and must start its line");
-      out.push_back(entry ? 1 : 2);
+      out.push_back(entry ? viewers::EntryByte : viewers::CheatEndByte);
       at += 4;
       continue;
     }
@@ -77,9 +79,9 @@ void ConvertLine(Converter& converter, const std::string& text, size_t line, std
       converter.Report(line, "tab: the viewer drops it, use blanks");
     } else if (c < 32 || c == 127) {
       converter.Report(line, "control character " + CodePointText(c));
-    } else if (c == '{') {
+    } else if (c == viewers::EntryMarker) {
       if (at - length != 0) converter.Report(line, "\"{\" marks an entry and must start its line");
-      out.push_back('{');
+      out.push_back(viewers::EntryMarker);
     } else if (c == '|' || c == '}' || c == '~') {
       converter.Report(line, std::string("\"") + char(c) + "\" is dropped by the viewer");
     } else if (c < 128) {
@@ -95,8 +97,8 @@ void ConvertLine(Converter& converter, const std::string& text, size_t line, std
         out.push_back(static_cast<uint8_t>(FirstBoxByte + found));
     }
   }
-  out.push_back(13);
-  out.push_back(10);
+  out.push_back(viewers::CarriageReturn);
+  out.push_back(viewers::LineFeed);
 }
 
 }  // namespace

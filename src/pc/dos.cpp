@@ -1,8 +1,11 @@
-// DOS services: files by DOS name in the current directory (any case matches, created names in
-// upper case, DOS error numbers, only plain files, never through a link), drive and free space,
-// the folder lock, the command interpreter (the machine's own: it runs a program of the folder
-// through the host) and the printer LPT1. Called by every subsystem that touches files.
+// DOS services: files by DOS name in the current directory (the names archive/dos_name.h takes,
+// any case matches, created names in upper case, DOS error numbers, only plain files, never
+// through a link), drive and free space, the folder lock, the command interpreter (the machine's
+// own: it runs a program of the folder through the host) and the printer LPT1. Called by
+// every subsystem that touches files.
 #include "pc/state.h"
+
+#include "archive/dos_name.h"
 
 #include <cctype>
 #include <cerrno>
@@ -25,23 +28,6 @@ namespace {
 constexpr int MaxOpenFiles = 15;
 int OpenFds[MaxOpenFiles] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 bool WriteHandle[MaxOpenFiles] = {};
-
-// A plain DOS name: one to eight characters, optionally a dot and one to three more; no path,
-// no drive, no blanks or characters DOS refuses.
-bool IsDosName(std::string_view name) {
-    if (name.empty() || name.size() > 12) return false;
-    size_t dot = name.find('.');
-    std::string_view base = name.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-    if (dot != std::string_view::npos && ext.empty()) return false;
-    for (char c : name.substr(0, name.size())) {
-        auto b = static_cast<unsigned char>(c);
-        if (c == '.') continue;
-        if (b <= 32 || b == 127 || std::strchr("\"*+,/:;<=>?[\\]|", c) != nullptr) return false;
-    }
-    return ext.find('.') == std::string_view::npos;
-}
 
 bool SameName(std::string_view a, const char* b) {
     size_t n = std::strlen(b);
@@ -184,14 +170,14 @@ constexpr int OpenFlags = O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
 }  // namespace
 
 std::string HostPath(std::string_view name) {
-    if (!IsDosName(name)) return {};
+    if (!archive::IsPlainDosName(name)) return {};
     std::string found = FindFile(name);
     return found.empty() ? UpperName(name) : found;
 }
 
 int OpenFile(std::string_view name, FileHandle& handle) {
     handle = NoFile;
-    if (!IsDosName(name)) return name.find_first_of("/\\:") != std::string_view::npos ? dos::PathNotFound : dos::FileNotFound;
+    if (!archive::IsPlainDosName(name)) return name.find_first_of("/\\:") != std::string_view::npos ? dos::PathNotFound : dos::FileNotFound;
     int fd = OnFoundFile(name, [](const std::string& path) { return open(path.c_str(), O_RDONLY | OpenFlags); });
     if (fd < 0) return FromErrno(dos::FileNotFound);
     return TakeHandle(fd, false, handle);
@@ -199,7 +185,7 @@ int OpenFile(std::string_view name, FileHandle& handle) {
 
 int CreateFile(std::string_view name, FileHandle& handle) {
     handle = NoFile;
-    if (!IsDosName(name)) return name.find_first_of("/\\:") != std::string_view::npos ? dos::PathNotFound : dos::AccessDenied;
+    if (!archive::IsPlainDosName(name)) return name.find_first_of("/\\:") != std::string_view::npos ? dos::PathNotFound : dos::AccessDenied;
     std::string path = HostPath(name);
     if (ReadOnly(path)) return dos::AccessDenied;
     if (FreeSlot() < 0) return dos::TooManyOpenFiles;
@@ -264,7 +250,7 @@ int CloseFile(FileHandle handle) {
 }
 
 int RenameFile(std::string_view from, std::string_view to) {
-    if (!IsDosName(from) || !IsDosName(to)) return dos::PathNotFound;
+    if (!archive::IsPlainDosName(from) || !archive::IsPlainDosName(to)) return dos::PathNotFound;
     std::string source = FindFile(from);
     if (source.empty()) return dos::FileNotFound;
     std::string existing = FindFile(to);
@@ -279,7 +265,7 @@ int RenameFile(std::string_view from, std::string_view to) {
 }
 
 int ReplaceFile(std::string_view from, std::string_view to) {
-    if (!IsDosName(from) || !IsDosName(to)) return dos::PathNotFound;
+    if (!archive::IsPlainDosName(from) || !archive::IsPlainDosName(to)) return dos::PathNotFound;
     std::string source = FindFile(from);
     if (source.empty()) return dos::FileNotFound;
     std::string target = HostPath(to);
@@ -290,7 +276,7 @@ int ReplaceFile(std::string_view from, std::string_view to) {
 }
 
 int DeleteFile(std::string_view name) {
-    if (!IsDosName(name)) return dos::PathNotFound;
+    if (!archive::IsPlainDosName(name)) return dos::PathNotFound;
     int result = OnFoundFile(name, [](const std::string& path) {
         if (!ReadOnly(path)) return unlink(path.c_str());
         errno = EACCES;
@@ -301,7 +287,7 @@ int DeleteFile(std::string_view name) {
 }
 
 bool FileExists(std::string_view name) {
-    if (!IsDosName(name)) return false;
+    if (!archive::IsPlainDosName(name)) return false;
     return OnFoundFile(name, [](const std::string& path) {
                struct stat st {};
                if (lstat(path.c_str(), &st) != 0) return -1;
@@ -410,7 +396,7 @@ int RunCommandInterpreter(std::string_view tail, std::string* reason) {
             program.emplace_back(word);
         }
     }
-    if (program.empty() || !IsDosName(program[0]) || !FileExists(program[0])) {
+    if (program.empty() || !archive::IsPlainDosName(program[0]) || !FileExists(program[0])) {
         why = "Bad command or file name";
         return -1;
     }
@@ -434,6 +420,8 @@ bool PrinterIsPipe = false;   // a pipe or socket: a reader that went away must 
 bool PrinterInFolder = false; // the default file in the folder, never written through a link
 }  // namespace
 
+// The setting is a host path, never a DOS name: to DOS the default "LPT1.PRN" is the device
+// LPT1 itself, a name the file layer refuses.
 void OpenPrinter() {
     const std::string& setting = Pc().Settings.Printer;
     PrinterPath = setting;

@@ -107,8 +107,8 @@ void CopyDocument(std::string_view name) {
     viewers::OpenText(SectionFile, name);
     for (;;) {
         uint8_t c = viewers::ReadDocChar(SectionFile);
-        if (viewers::DocCharSet(c) && c != '[' && c != ']') WriteCopy(static_cast<char>(c));
-        if (c == '{' || c == 1) WriteCopyLine();
+        if (viewers::DocCharSet(c) && c != viewers::HeaderMarker && c != viewers::HeaderClose) WriteCopy(static_cast<char>(c));
+        if (c == viewers::EntryMarker || c == viewers::EntryByte) WriteCopyLine();
         if (viewers::AtDocLineEnd(SectionFile)) {
             WriteCopyLine();
             if (viewers::AtDocEnd(SectionFile)) break;

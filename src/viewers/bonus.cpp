@@ -9,7 +9,6 @@ namespace viewers {
 
 namespace {
 
-constexpr uint8_t EntryByte = 1;
 constexpr int StoredLines = 10;
 constexpr int ShownLines = 8;
 

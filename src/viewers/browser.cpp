@@ -12,8 +12,6 @@ using namespace pc;
 
 namespace {
 
-constexpr uint8_t EntryMarker = '{';
-constexpr uint8_t EntryByte = 1;
 constexpr int MaxStoredEntries = 50;
 constexpr int MaxListedEntries = 16;
 constexpr int16_t ButtonWidth = 230, ButtonHeight = 15;

@@ -11,8 +11,6 @@ using namespace pc;
 
 namespace {
 
-constexpr uint8_t CheatByte = 1;     // only the byte 1 marks cheats here; "{" is text
-constexpr uint8_t ShownEndByte = 2;  // ends the shown text; what follows is only printed
 constexpr int MaxCheatHeaders = 4;
 constexpr int MaxCheats = 40;
 constexpr int MaxCheatLines = 50;
@@ -31,7 +29,7 @@ std::array<CheatButton, MaxCheats + 1> CheatButtons;                 // 1 to 40
 void ReadCheatNames() {
     int count = 0;
     do {
-        if (ReadDocChar() == CheatByte) {
+        if (ReadDocChar() == EntryByte) {  // only the byte 1 marks cheats; "{" is text
             ++count;
             ReadMarkerLine(EntryNames[static_cast<size_t>(count)]);
         }
@@ -151,7 +149,7 @@ void ShowCheats(std::string_view fileName) {
 void ShowCheat(int entry) {
     std::string_view wanted = EntryNames[static_cast<size_t>(entry)];
     ReopenDocFile();
-    while (FindNamedLine([](uint8_t c) { return c == CheatByte; }, wanted)) {
+    while (FindNamedLine([](uint8_t c) { return c == EntryByte; }, wanted)) {
         if (session::PrintToPrinter) {
             PrintNameLine(wanted);
             PrintSection();
@@ -163,7 +161,7 @@ void ShowCheat(int entry) {
             uint8_t c = ReadDocChar();
             if (DocCharSet(c) && count <= MaxCheatLines)
                 cheatLines[static_cast<size_t>(count)].Append(static_cast<char>(c));
-            if (c == ShownEndByte || c == CheatByte) break;
+            if (c == CheatEndByte || c == EntryByte) break;
             if (AtDocLineEnd()) ++count;
             if (AtDocEnd()) break;
         }

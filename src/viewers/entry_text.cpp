@@ -11,8 +11,6 @@ using namespace pc;
 
 namespace {
 
-constexpr uint8_t EntryMarker = '{';
-constexpr uint8_t EntryByte = 1;
 constexpr int PageLength = 22;
 
 bool IsEntryMarker(uint8_t c) { return c == EntryMarker || c == EntryByte; }

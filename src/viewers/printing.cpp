@@ -8,8 +8,6 @@ namespace viewers {
 
 namespace {
 
-constexpr uint8_t EntryMarker = '{';
-constexpr uint8_t EntryByte = 1;
 constexpr int16_t BoxX = 100, BoxY = 100;
 constexpr std::string_view BoxTitle = "Print Message";
 

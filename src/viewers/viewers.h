@@ -5,6 +5,7 @@
 
 #include "pc/pc.h"
 #include "ui/ui.h"
+#include "viewers/doc_format.h"
 
 #include <array>
 #include <cstdint>
@@ -32,9 +33,8 @@ void CloseText(TextFile& file);
 bool RefillText(TextFile& file);
 
 // The reading primitives run once a byte over whole documents, so they are inline: they look
-// at the buffer and call RefillText only when it is used up.
-constexpr uint8_t EndOfText = 26;
-constexpr uint8_t CarriageReturn = 13;
+// at the buffer and call RefillText only when it is used up. The bytes they look for are those
+// of doc_format.h.
 
 // True when a byte is there to look at.
 inline bool HasDocByte(TextFile& file) { return file.Position < file.Filled || RefillText(file); }
@@ -142,7 +142,7 @@ template <size_t N>
 void ReadHeaderLines(std::array<FixedString<255>, N>& headers) {
     size_t h = 0;
     do {
-        if (ReadDocChar() == '[') ReadMarkerLine(headers[++h]);
+        if (ReadDocChar() == HeaderMarker) ReadMarkerLine(headers[++h]);
     } while (!AtDocEnd() && h + 1 < N);
 }
 

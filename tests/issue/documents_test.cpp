@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "content_support.h"
+#include "viewers/doc_format.h"
 
 namespace content_test {
 namespace {
@@ -45,14 +46,15 @@ fs::path DocPath(const std::string& name) { return fs::path(GLIMMER_CONTENT_DIR)
 // The document model as every viewer reads it.
 
 bool IsKept(uint8_t b) { return (b >= 32 && b <= 122) || (b >= 169 && b <= 223); }
-constexpr uint8_t EntryByte = 1, CheatEndByte = 2;
+using viewers::CarriageReturn, viewers::CheatEndByte, viewers::EndOfText, viewers::EntryByte, viewers::EntryMarker,
+    viewers::HeaderMarker, viewers::LineFeed;
 
 struct DocReader {
   const Bytes& Doc;
   size_t At = 0;
-  uint8_t ReadDocChar() { return At < Doc.size() ? Doc[At++] : 26; }
-  bool AtDocEnd() const { return At >= Doc.size() || Doc[At] == 26; }
-  bool AtDocLineEnd() const { return AtDocEnd() || Doc[At] == 13; }
+  uint8_t ReadDocChar() { return At < Doc.size() ? Doc[At++] : EndOfText; }
+  bool AtDocEnd() const { return At >= Doc.size() || Doc[At] == EndOfText; }
+  bool AtDocLineEnd() const { return AtDocEnd() || Doc[At] == CarriageReturn; }
 };
 
 // The document's lines as the article pager loads them, without its 65-character cut; the title
@@ -76,7 +78,7 @@ std::vector<std::string> ReadHeaders(const Bytes& doc, size_t wanted) {
   DocReader r{doc};
   std::vector<std::string> headers;
   do {
-    if (r.ReadDocChar() != '[') continue;
+    if (r.ReadDocChar() != HeaderMarker) continue;
     std::string header;
     do {
       uint8_t b = r.ReadDocChar();
@@ -100,8 +102,8 @@ std::vector<Entry> ReadEntries(const Bytes& doc, bool cheatsOnly) {
   size_t line = 1;
   do {
     uint8_t b = r.ReadDocChar();
-    if (b == 10) ++line;
-    if (b != EntryByte && (cheatsOnly || b != '{')) continue;
+    if (b == LineFeed) ++line;
+    if (b != EntryByte && (cheatsOnly || b != EntryMarker)) continue;
     Entry entry{"", b, line};
     do {
       uint8_t c = r.ReadDocChar();
@@ -116,7 +118,7 @@ std::vector<Entry> ReadEntries(const Bytes& doc, bool cheatsOnly) {
 bool FindEntry(DocReader& r, const std::string& name, bool cheatsOnly) {
   while (!r.AtDocEnd()) {
     uint8_t b = r.ReadDocChar();
-    if (b != EntryByte && (cheatsOnly || b != '{')) continue;
+    if (b != EntryByte && (cheatsOnly || b != EntryMarker)) continue;
     std::string found;
     do {
       uint8_t c = r.ReadDocChar();
@@ -145,9 +147,9 @@ Body ReadEntryBody(const Bytes& doc, const std::string& name) {
     do {
       b = r.ReadDocChar();
       if (IsKept(b)) line += char(b);
-    } while (b != '{' && b != EntryByte && !r.AtDocEnd() && !r.AtDocLineEnd());
+    } while (b != EntryMarker && b != EntryByte && !r.AtDocEnd() && !r.AtDocLineEnd());
     body.Lines.push_back(line);
-    if (b == '{' || b == EntryByte) {
+    if (b == EntryMarker || b == EntryByte) {
       stop = true;
       body.EndByte = b;
     }
@@ -236,7 +238,7 @@ void CheckHeaders(Report& report, const Bytes& doc, const std::vector<std::strin
     return;
   }
   for (size_t h = 1; h <= count; ++h)
-    if (h >= lines.size() || lines[h].empty() || lines[h][0] != '[')
+    if (h >= lines.size() || lines[h].empty() || lines[h][0] != HeaderMarker)
       report.Add(h + 1, "header line " + std::to_string(h) + " should be here, starting with \"[\"");
   if (headers[0].empty()) report.Add(2, "the heading (header 1) is empty");
   CheckLength(report, 2, "the heading (header 1)", headers[0], 24);
@@ -280,7 +282,7 @@ void CheckSectioned(Report& report, const Bytes& doc, const std::vector<std::str
   CheckHeaders(report, doc, lines, 9);
   std::vector<Entry> entries = ReadEntries(doc, false);
   for (const Entry& e : entries)
-    if (e.Marker != '{') report.Add(e.Line, "entries of this document start with \"{\"");
+    if (e.Marker != EntryMarker) report.Add(e.Line, "entries of this document start with \"{\"");
   CheckEntryNames(report, entries, 27);
   if (screenShots) {
     if (entries.size() != 6) report.Add(0, "has " + std::to_string(entries.size()) + " entries, wants 6");
@@ -402,14 +404,14 @@ void CheckBytes(Report& report, const Bytes& doc, Kind kind) {
   bool lineStart = true;
   for (size_t i = 0; i < doc.size(); ++i) {
     uint8_t b = doc[i];
-    if (b == 13) {
-      if (i + 1 >= doc.size() || doc[i + 1] != 10) report.Add(line, "a CR without its LF");
-    } else if (b == 10) {
-      if (i == 0 || doc[i - 1] != 13) report.Add(line, "an LF without its CR");
+    if (b == CarriageReturn) {
+      if (i + 1 >= doc.size() || doc[i + 1] != LineFeed) report.Add(line, "a CR without its LF");
+    } else if (b == LineFeed) {
+      if (i == 0 || doc[i - 1] != CarriageReturn) report.Add(line, "an LF without its CR");
       ++line;
       lineStart = true;
       continue;
-    } else if (b == '{') {
+    } else if (b == EntryMarker) {
       if (!braceEntries || !lineStart) report.Add(line, "a \"{\" where the viewer does not read an entry");
     } else if (b == EntryByte) {
       if (!byteEntries || !lineStart) report.Add(line, "a byte 1 where the viewer does not read an entry");
@@ -420,10 +422,10 @@ void CheckBytes(Report& report, const Bytes& doc, Kind kind) {
     }
     lineStart = false;
   }
-  if (doc.size() < 2 || doc[doc.size() - 2] != 13 || doc.back() != 10) report.Add(line, "the last line has no CR LF");
+  if (doc.size() < 2 || doc[doc.size() - 2] != CarriageReturn || doc.back() != LineFeed) report.Add(line, "the last line has no CR LF");
 }
 
-size_t CountFileLines(const Bytes& doc) { return static_cast<size_t>(std::count(doc.begin(), doc.end(), uint8_t(10))); }
+size_t CountFileLines(const Bytes& doc) { return static_cast<size_t>(std::count(doc.begin(), doc.end(), LineFeed)); }
 
 class DocumentTest : public ::testing::TestWithParam<DocCase> {
  protected:
@@ -446,7 +448,7 @@ TEST_P(DocumentTest, HoldsOnlyBytesItsViewerReads) {
 TEST_P(DocumentTest, FitsItsViewer) {
   std::vector<std::string> lines = ReadLines(doc);
   size_t fileLines = CountFileLines(doc);
-  if (!lines.empty() && (lines[0].empty() || lines[0][0] == '['))
+  if (!lines.empty() && (lines[0].empty() || lines[0][0] == HeaderMarker))
     report.Add(1, "the first line must be the document's title");
   switch (GetParam().Layout) {
     case Kind::Pager: CheckPager(report, lines, fileLines); break;

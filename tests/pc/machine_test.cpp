@@ -184,6 +184,22 @@ TEST_F(Machine, DosErrorNumbers) {
     EXPECT_EQ(CloseFile(7), dos::FileNotOpen);
 }
 
+// The file layer takes only the names the archive takes (archive/dos_name.h): a host file under
+// a device name or with a byte of 128 and up is no file of the folder, and stays as it is.
+TEST_F(Machine, DeviceNamesAndHighBytesAreNoFilesOfTheFolder) {
+    for (const char* name : {"CON", "nul.txt", "LPT1.PRN", "caf\x82.doc"}) {
+        SCOPED_TRACE(name);
+        testmachine::WriteBytes(name, "host");
+        FileHandle h = NoFile;
+        EXPECT_EQ(OpenFile(name, h), dos::FileNotFound);
+        EXPECT_FALSE(FileExists(name));
+        EXPECT_NE(CreateFile(name, h), 0);
+        EXPECT_NE(DeleteFile(name), 0);
+        EXPECT_EQ(HostPath(name), "");
+        EXPECT_EQ(testmachine::ReadBytes(name), "host");
+    }
+}
+
 TEST_F(Machine, TooManyOpenFiles) {
     testmachine::WriteBytes("a.doc", "a");
     std::vector<FileHandle> open;

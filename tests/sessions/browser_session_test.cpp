@@ -14,6 +14,10 @@ namespace {
 using namespace testmachine;
 
 const fs::path ContentDir = GLIMMER_CONTENT_DIR;
+// The bytes that start an entry line: "{" or the byte 1 in the sectioned documents, the byte 1
+// alone in the cheats.
+const std::string EntryMarkers = {char(viewers::EntryMarker), char(viewers::EntryByte)};
+const std::string CheatMarkers = {char(viewers::EntryByte)};
 
 // What a document's first marker line names, read as the viewers read it: the kept bytes after
 // the marker up to the line end, cut at 40. `markers` are the bytes that start an entry.
@@ -25,13 +29,13 @@ std::string FirstName(const std::string& doc, std::string_view markers) {
   do {
     auto c = static_cast<uint8_t>(doc[i++]);
     if (viewers::DocCharSet(c) && name.size() < 40) name += static_cast<char>(c);
-  } while (i < doc.size() && doc[i] != '\r' && doc[i] != 26);
+  } while (i < doc.size() && doc[i] != viewers::CarriageReturn && doc[i] != viewers::EndOfText);
   return name;
 }
 
 // The first header line (after the first "["), as the list's heading shows it.
 std::string FirstHeader(const std::string& doc) {
-  return FirstName(doc, "[");
+  return FirstName(doc, std::string(1, char(viewers::HeaderMarker)));
 }
 
 bool IsPictureShot(const fs::path& path) {
@@ -76,7 +80,7 @@ TEST_F(BrowserSession, SectionsAToIOpenAndReturnToTheMenu) {
   for (const Section& s : lists) {
     SCOPED_TRACE(std::string(s.Document));
     const std::string doc = ReadBytes(ContentDir / s.Document);
-    const std::string heading = FirstHeader(doc), first = FirstName(doc, "{\x01");
+    const std::string heading = FirstHeader(doc), first = FirstName(doc, EntryMarkers);
     Screen list = LoadShot(std::string(s.Shot) + ".png");
     ASSERT_FALSE(list.empty());
     const int h = static_cast<int>(heading.size()) / 2;
@@ -88,7 +92,7 @@ TEST_F(BrowserSession, SectionsAToIOpenAndReturnToTheMenu) {
 
   // A: the cheats list, cheat 1 in its box over it, the list back as it was.
   const std::string cheats = ReadBytes(ContentDir / "cheats30.doc");
-  const std::string cheat = FirstName(cheats, "\x01");
+  const std::string cheat = FirstName(cheats, CheatMarkers);
   Screen cheatList = LoadShot("a_list.png"), box = LoadShot("a_cheat.png");
   EXPECT_EQ(ReadText(cheatList, 50, 139, cheat.size(), pc::White), cheat);
   EXPECT_EQ(ReadText(box, 50, 38, cheat.size(), pc::White), cheat) << "the cheat's box";
@@ -96,7 +100,7 @@ TEST_F(BrowserSession, SectionsAToIOpenAndReturnToTheMenu) {
   EXPECT_EQ(ContentAreaDifferences(LoadShot("menu_a.png"), golden), 0u);
 
   // B: entry 1 as text under its name, then the list again.
-  const std::string entry = FirstName(ReadBytes(ContentDir / "ahint30.doc"), "{\x01");
+  const std::string entry = FirstName(ReadBytes(ContentDir / "ahint30.doc"), EntryMarkers);
   EXPECT_EQ(ReadText(LoadShot("b_entry.png"), 50, 74, entry.size(), pc::White), entry);
   EXPECT_EQ(ContentAreaDifferences(LoadShot("b_back.png"), LoadShot("b_list.png")), 0u) << "the list is drawn afresh";
 
@@ -105,7 +109,7 @@ TEST_F(BrowserSession, SectionsAToIOpenAndReturnToTheMenu) {
   EXPECT_TRUE(IsPictureShot("g_picture2.png"));
   Screen back = LoadShot("g_back.png");
   ASSERT_FALSE(back.empty()) << "not back in the 16-colour mode";
-  const std::string shotsFirst = FirstName(ReadBytes(ContentDir / "pcxshots.doc"), "{\x01");
+  const std::string shotsFirst = FirstName(ReadBytes(ContentDir / "pcxshots.doc"), EntryMarkers);
   EXPECT_EQ(ReadText(back, 75, 179, shotsFirst.size(), pc::White), shotsFirst);
 }
 
@@ -124,7 +128,7 @@ TEST_F(BrowserSession, AnArrowOnAScreenShotLeavesNoKeyForALaterBox) {
   EXPECT_NE(ReadBytes("picture1.png"), ReadBytes("picture2.png"));
   ASSERT_FALSE(LoadShot("list.png").empty()) << "the arrow did not end the last picture";
 
-  const std::string cheat = FirstName(ReadBytes(ContentDir / "cheats30.doc"), "\x01");
+  const std::string cheat = FirstName(ReadBytes(ContentDir / "cheats30.doc"), CheatMarkers);
   const Screen cheats = LoadShot("cheats.png");
   for (const char* shot : {"box_open.png", "box_later.png"}) {
     SCOPED_TRACE(shot);

@@ -6,6 +6,7 @@
 #include "../headless_machine.h"
 #include "../session_support.h"
 #include "../viewers/message_box_reading.h"
+#include "viewers/doc_format.h"
 
 namespace {
 
@@ -13,6 +14,10 @@ using namespace testmachine;
 
 const fs::path ContentDir = GLIMMER_CONTENT_DIR;
 const fs::path Scripts = fs::path(GLIMMER_TEST_DIR) / "scripts";
+// The bytes that start an entry line: "{" or the byte 1 in the sectioned documents, the byte 1
+// alone in the cheats and trainers.
+const std::string EntryMarkers = {char(viewers::EntryMarker), char(viewers::EntryByte)};
+const std::string ByteMarkers = {char(viewers::EntryByte)};
 
 bool Kept(uint8_t b) { return (b >= 32 && b <= 122) || (b >= 169 && b <= 223); }
 
@@ -20,13 +25,13 @@ bool Kept(uint8_t b) { return (b >= 32 && b <= 122) || (b >= 169 && b <= 223); }
 // byte 1, "{" or the end (a byte 26 or the last byte), each kept byte, CR LF where the next byte
 // is a CR or the end.
 std::string PrintedFrom(const std::string& doc, size_t at) {
-  auto atEnd = [&](size_t i) { return i >= doc.size() || doc[i] == '\x1a'; };
+  auto atEnd = [&](size_t i) { return i >= doc.size() || doc[i] == viewers::EndOfText; };
   std::string out;
   for (;;) {
-    const uint8_t c = atEnd(at) ? 26 : static_cast<uint8_t>(doc[at++]);
+    const uint8_t c = atEnd(at) ? viewers::EndOfText : static_cast<uint8_t>(doc[at++]);
     if (Kept(c)) out += static_cast<char>(c);
-    if (atEnd(at) || doc[at] == '\r') out += "\r\n";
-    if (atEnd(at) || c == 1 || c == '{') return out;
+    if (atEnd(at) || doc[at] == viewers::CarriageReturn) out += "\r\n";
+    if (atEnd(at) || c == viewers::EntryByte || c == viewers::EntryMarker) return out;
   }
 }
 
@@ -34,7 +39,7 @@ std::string PrintedFrom(const std::string& doc, size_t at) {
 // the marker line. `markers` are the bytes that mark entries in this document.
 std::string PrintedEntry(const std::string& doc, const std::string& markers) {
   const size_t marker = doc.find_first_of(markers);
-  const size_t lineEnd = doc.find('\r', marker + 1);
+  const size_t lineEnd = doc.find(char(viewers::CarriageReturn), marker + 1);
   std::string name;
   for (size_t i = marker + 1; i < lineEnd && name.size() < 40; ++i)
     if (Kept(static_cast<uint8_t>(doc[i]))) name += doc[i];
@@ -61,9 +66,9 @@ TEST_F(PrintSession, OptionPPrintsAnArticleAnEntryACheatAndATrainerEntry) {
   EXPECT_NE(run.Out.find("Printing has been enabled."), std::string::npos);
 
   const std::string expected = PrintedFrom(ReadBytes(ContentDir / "chart30.doc"), 0) +
-                               PrintedEntry(ReadBytes(ContentDir / "ahint30.doc"), "{\x01") +
-                               PrintedEntry(ReadBytes(ContentDir / "cheats30.doc"), "\x01") +
-                               PrintedEntry(ReadBytes(ContentDir / "trainers.doc"), "\x01");
+                               PrintedEntry(ReadBytes(ContentDir / "ahint30.doc"), EntryMarkers) +
+                               PrintedEntry(ReadBytes(ContentDir / "cheats30.doc"), ByteMarkers) +
+                               PrintedEntry(ReadBytes(ContentDir / "trainers.doc"), ByteMarkers);
   const std::string printed = ReadBytes(Folder.Path / "LPT1.PRN");
   EXPECT_EQ(printed.size(), expected.size());
   EXPECT_TRUE(printed == expected) << "the printout differs from the four sections";

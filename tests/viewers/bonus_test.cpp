@@ -56,10 +56,10 @@ class BonusEntry : public ::testing::Test {
 // The description lines of a trainer entry, read straight from the document's bytes.
 std::vector<std::string> DescriptionOf(const std::string& doc, const std::string& name) {
   std::vector<std::string> lines;
-  size_t at = doc.find("\x01" + name + "\r\n");
+  size_t at = doc.find(char(viewers::EntryByte) + name + "\r\n");
   if (at == std::string::npos) return lines;
   at += name.size() + 3;
-  while (at < doc.size() && doc[at] != '\x01') {
+  while (at < doc.size() && doc[at] != viewers::EntryByte) {
     size_t end = doc.find("\r\n", at);
     lines.push_back(doc.substr(at, end - at));
     at = end + 2;
