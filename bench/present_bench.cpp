@@ -4,7 +4,6 @@
 // (our own work only: the driver sends nothing); SDL_VIDEODRIVER=x11 with a display measures
 // the sending too. Run by hand from the release build.
 #include "hosts/hosts.h"
-#include "pc/state.h"
 #include "ui/ui.h"
 
 #include <SDL.h>

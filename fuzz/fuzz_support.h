@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/state.h"
 #include "hosts/hosts.h"
 #include "pc/pc.h"
 #include "session/session.h"
@@ -82,7 +81,7 @@ inline void StartFuzzMachine(const char* target, int* argc, char*** argv) {
     settings.Audio = pc::AudioKind::Null;
     settings.Pace = false;
     settings.Printer = "/dev/null";
-    pc::StartMachine(settings);
+    hosts::StartMachine(settings);
     pc::OpenPrinter();
     pc::InitGraphics();
     session::MouseEnabled = false;
@@ -97,11 +96,7 @@ inline void WriteFile(const std::string& name, const uint8_t* data, size_t size)
 // Nothing of the run before: no keys in the buffer or half read, no button held, and the
 // script given as the only input to come.
 inline void ResetInput(std::string_view script) {
-    pc::State& pc = pc::Pc();
-    pc.Keys.clear();
-    pc.PendingScan = -1;
-    pc.Mouse.Buttons = 0;
-    pc.Mouse.ReleaseAfterRead = 0;
+    hosts::headless::ForgetInput();
     hosts::headless::LoadScript(script);
 }
 

@@ -206,6 +206,14 @@ void LoadScript(std::string_view text) {
     while (std::getline(in, line)) ParseLine("script", ++number, line);
 }
 
+void ForgetInput() {
+    State& s = Pc();
+    s.Keys.clear();
+    s.PendingScan = -1;
+    s.Mouse.Buttons = 0;
+    s.Mouse.ReleaseAfterRead = 0;
+}
+
 bool Open() {
     const std::string& path = Pc().Settings.InputScript;
     if (path.empty()) return true;

@@ -68,6 +68,8 @@ namespace headless {
 // Replaces the remaining input with a script given as text (the lines of an input script), so
 // tests can drive routines in one process.
 void LoadScript(std::string_view text);
+// Forgets what the user did before: no keys in the buffer or half read, no button held.
+void ForgetInput();
 }  // namespace headless
 
 namespace window {
