@@ -1,5 +1,5 @@
 // The texts of the first words "--help" and "--version": the options, the machine settings and
-// where the viewer works. Called by the entry before anything else happens.
+// where the viewer works.
 #include "app/app.h"
 #include "hosts/hosts.h"
 

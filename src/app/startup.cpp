@@ -1,7 +1,6 @@
 // Start-up in text mode: the tables, the folder's lock and archive, the old content removed, the
 // drive, free-space and processor checks, the Sound Blaster and expanded-memory probes, the
-// playback rate, the command-line option and the unpacking of "mag.30". Called by the entry
-// (RunViewer).
+// playback rate, the command-line option and the unpacking of "mag.30".
 #include "ui/ui.h"
 #include "screens/screens.h"
 #include "app/app.h"

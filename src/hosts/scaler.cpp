@@ -1,9 +1,8 @@
-// The window host's scaler: a frame's colour indices into 32-bit 0xRRGGBB surface pixels at
-// 4:3, sharp (a whole-number nearest prescale, then linear), nearest or linear. Each distinct
-// source row a rectangle touches is scaled across once into a cached line (by its runs of one
-// colour, or by gathering and mixing where it has few); window rows are then copies of a line
-// or blends of two, so a whole frame costs little more than writing it.
-// Called by the window host's present and by its benchmark.
+// The window host's scaler: a frame's colour indices into 32-bit 0xRRGGBB surface pixels at 4:3,
+// sharp (a whole-number nearest prescale, then linear), nearest or linear. Each distinct source
+// row a rectangle touches is scaled across once into a cached line (by its runs of one colour, or
+// by gathering and mixing where it has few); window rows are then copies of a line or blends of
+// two, so a whole frame costs little more than writing it.
 #include "hosts/shared.h"
 
 #include <algorithm>

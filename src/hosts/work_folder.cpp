@@ -1,6 +1,5 @@
-// Where the viewer works: the current folder beside a build's mag.30, or, installed, a folder
-// of its own with mag.30 brought up to date there. Called by the entry before start-up, and by
-// the process end for the line that says where the files are.
+// Where the viewer works: the current folder beside a build's mag.30, or, installed, a folder of
+// its own with mag.30 brought up to date there.
 #include "hosts/hosts.h"
 #include "pc/state.h"
 

@@ -1,6 +1,5 @@
 // Icon files: the 32x32 16-colour Windows icons the archive unpacks (the drop caps of the text
 // cards and the letters of the credits), checked, decoded and put on the screen pixel by pixel.
-// Called by the short-text card (intro, editor's notes) and the credits screen.
 #include "media/media.h"
 
 namespace media {

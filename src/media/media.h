@@ -1,6 +1,5 @@
 // Media and devices: VGA picture mode, palettes and PCX pictures; icon files; the module player
 // component that plays the music and the voice sample in the background.
-// Called by the screen kit (level meters, pictures), the intro, the exit and the sound set-up.
 #pragma once
 
 #include "pc/pc.h"

@@ -1,6 +1,5 @@
 // The VGA picture mode: BIOS mode switches, loading the 256 colour registers, decoding a
 // 256-colour PCX file into the picture memory, and the fade to black.
-// Called by ShowPicture (screen kit), the intro and the exit screen.
 #include "media/media.h"
 #include "session/session.h"
 

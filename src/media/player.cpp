@@ -1,6 +1,5 @@
-// The module player component (MiniMod on libxmp): plays a MOD module in the background, mixes
-// the voice sample over it, and keeps the channel levels and the song position for the screens.
-// Called by the intro, the exit, the sound set-up and the level meters; the host calls RenderMusic.
+// The module player component (MiniMod on libxmp): plays a MOD module in the background, mixes the
+// voice sample over it, and keeps the channel levels and the song position for the screens.
 #include "media/media.h"
 
 #include "pc/pc.h"

@@ -1,6 +1,5 @@
-// The text console: an 80x25 model of characters and colours, mirrored to the terminal in
-// UTF-8 (with ANSI control on a terminal, as plain lines in the order written otherwise).
-// Called by start-up, the ASCII copy, the exit screen and the run-time error report.
+// The text console: an 80x25 model of characters and colours, mirrored to the terminal in UTF-8
+// (with ANSI control on a terminal, as plain lines in the order written otherwise).
 #include "pc/state.h"
 
 #include <sys/stat.h>

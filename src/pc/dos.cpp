@@ -1,8 +1,7 @@
 // DOS services: files by DOS name in the current directory (the names archive/dos_name.h takes,
 // any case matches, created names in upper case, DOS error numbers, only plain files, never
 // through a link), drive and free space, the folder lock, the command interpreter (the machine's
-// own: it runs a program of the folder through the host) and the printer LPT1. Called by
-// every subsystem that touches files.
+// own: it runs a program of the folder through the host) and the printer LPT1.
 #include "pc/state.h"
 
 #include "archive/dos_name.h"

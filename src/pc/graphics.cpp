@@ -1,6 +1,5 @@
 // Video modes, the colour registers, picture memory and the graphics library of the 640x350
 // 16-colour screen: lines, bars, pixels, text in the 8x8 font and saved rectangles.
-// Called by the screen kit, the media readers and every screen.
 #include "pc/state.h"
 
 #include <algorithm>

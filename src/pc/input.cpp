@@ -1,5 +1,5 @@
 // The keyboard (BIOS buffer and the key reader above it) and the mouse driver of interrupt 33h
-// with its display counter and pointer shape. Called by the screen kit's input routines.
+// with its display counter and pointer shape.
 #include "pc/state.h"
 
 namespace pc {

@@ -1,6 +1,5 @@
-// The machine settings from the GLIMMER_* environment variables: a table of words for each
-// setting that takes one of a few words, a small reader for each with a syntax of its own.
-// Called by the entry, once, before StartMachine.
+// The machine settings from the GLIMMER_* environment variables: a table of words for each setting
+// that takes one of a few words, a small reader for each with a syntax of its own.
 #include "pc/state.h"
 
 #include <array>

@@ -1,6 +1,5 @@
 // Leaving the magazine: the yes/no question with its spoken sample, and on yes the credits, the
 // music's fade, the closing effect, the cleanup and the next issue's preview on the text screen.
-// Called by the main menu on Esc or the right mouse button.
 #include "media/media.h"
 #include "ui/ui.h"
 #include "screens/screens.h"

@@ -1,6 +1,5 @@
-// The intro: the title picture in the VGA picture mode, its fade, the 16-colour screen, the
-// music, the title and the short introduction card; and the short-text card itself.
-// Called by the entry (RunIntro) and by the main menu's editor's notes (the card).
+// The intro: the title picture in the VGA picture mode, its fade, the 16-colour screen, the music,
+// the title and the short introduction card; and the short-text card itself.
 #include "media/media.h"
 #include "ui/ui.h"
 #include "screens/screens.h"

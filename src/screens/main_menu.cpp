@@ -1,6 +1,5 @@
 // The main menu, hub of the viewer: sixteen section buttons A to P, one choice a pass, and the
 // tables start-up fills for the rest of the program (sections, tunes, bonus files).
-// Called by the entry's main loop (RunMainMenu) and by start-up (BuildTables).
 #include "ui/ui.h"
 #include "screens/screens.h"
 #include "session/session.h"

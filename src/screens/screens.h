@@ -1,6 +1,5 @@
 // Magazine screens: the main menu and its tables, the intro and the short-text card, the exit,
 // next-issue and credits screens, and the sound configuration screen.
-// Called by the entry's main loop and by start-up (the tables).
 #pragma once
 
 #include "pc/pc.h"

@@ -1,6 +1,5 @@
-// The sound configuration screen: a box over the menu with the four tunes, the song position
-// of the tune playing and four level bars of its own; a new tune fades the old one out first.
-// Called by the main menu (section O).
+// The sound configuration screen: a box over the menu with the four tunes, the song position of
+// the tune playing and four level bars of its own; a new tune fades the old one out first.
 #include "media/media.h"
 #include "ui/ui.h"
 #include "screens/screens.h"

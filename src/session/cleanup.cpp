@@ -1,6 +1,5 @@
 // Deletes the content files from the current directory: documents, music and the voice
 // sample, the letter icons, the pictures, and the bonus files the user has not been handed.
-// Called by start-up (before the unpacking), the ASCII copy and the exit screen.
 #include "session/session.h"
 
 namespace session {

@@ -1,6 +1,5 @@
-// All user input: the mouse driver calls, the two pointer shapes, emptying the keyboard buffer
-// and WaitForInput, on which every screen waits for the user's next choice.
-// Called by every screen, viewer and box.
+// All user input: the mouse driver calls, the two pointer shapes, emptying the keyboard buffer and
+// WaitForInput, on which every screen waits for the user's next choice.
 #include "ui/ui.h"
 #include "session/session.h"
 

@@ -1,6 +1,5 @@
-// The drawing vocabulary of every screen: raised and sunken panels, buttons, the screen frame,
-// the searching notice, the two wipes, the level meters and the closing effect.
-// Called by every screen and viewer.
+// The drawing vocabulary of every screen: raised and sunken panels, buttons, the screen frame, the
+// searching notice, the two wipes, the level meters and the closing effect.
 #include "media/media.h"
 #include "ui/ui.h"
 #include "session/session.h"

@@ -1,6 +1,5 @@
 // The two modal displays: a titled message box over the current screen, which puts back what it
 // covered, and a full-screen PCX picture in the 320x200 picture mode.
-// Called by the cheats viewer, printing, the bonus files (boxes) and the screen shots (pictures).
 #include "media/media.h"
 #include "ui/ui.h"
 #include "session/session.h"

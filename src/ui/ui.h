@@ -1,6 +1,6 @@
 // Screen kit: opening the graphics screen, the drawing vocabulary of every screen (panels,
-// buttons, wipes, level meters), all user input (mouse, keyboard, waits), message boxes and
-// full-screen pictures. Called by every screen and viewer.
+// buttons, wipes, level meters), all user input (mouse, keyboard, waits), message boxes and full-
+// screen pictures.
 #pragma once
 
 #include "pc/pc.h"

@@ -1,6 +1,5 @@
-// The ASCII copy: the whole magazine written as one text file, "ZUZ30.doc", with a progress box
-// on the text console, then the content deleted and the program ended.
-// Called by start-up for option "c" and by the graphics start-up on a machine without EGA/VGA.
+// The ASCII copy: the whole magazine written as one text file, "ZUZ30.doc", with a progress box on
+// the text console, then the content deleted and the program ended.
 #include "session/session.h"
 #include "viewers/viewers.h"
 

@@ -1,6 +1,5 @@
-// Trainer entries: the description of a bonus file and its name in a message box, after which
-// the file is the user's and survives the cleanup at the exit; or the entry printed instead.
-// Called by the entry-list browser for the list of bonus files (section F of the main menu).
+// Trainer entries: the description of a bonus file and its name in a message box, after which the
+// file is the user's and survives the cleanup at the exit; or the entry printed instead.
 #include "ui/ui.h"
 #include "session/session.h"
 #include "viewers/viewers.h"

@@ -1,6 +1,6 @@
-// The entry-list browser: reads a sectioned document (header lines, named entries), shows its
-// list screen with one button per entry and opens the chosen entry as text, as a trainer entry
-// or as a run of screen shots. Called by the main menu (sections B to I).
+// The entry-list browser: reads a sectioned document (header lines, named entries), shows its list
+// screen with one button per entry and opens the chosen entry as text, as a trainer entry or as a
+// run of screen shots.
 #include "media/media.h"
 #include "ui/ui.h"
 #include "session/session.h"

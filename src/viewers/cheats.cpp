@@ -1,6 +1,5 @@
 // The cheats viewer: a heading, three lines of introduction and up to 40 small buttons, one per
 // cheat; a cheat opens in a message box over the list (or goes to the printer).
-// Called by the main menu (section A).
 #include "ui/ui.h"
 #include "session/session.h"
 #include "viewers/viewers.h"

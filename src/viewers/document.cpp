@@ -1,6 +1,5 @@
 // The .doc text model: text files read strictly forwards, one byte at a time with one byte of
 // look-ahead, so a line end is seen before its CR is read and a byte 26 ends the text.
-// Called by every viewer (through DocFile) and by the ASCII copy (on a file of its own).
 #include "session/session.h"
 #include "viewers/viewers.h"
 

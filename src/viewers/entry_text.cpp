@@ -1,6 +1,5 @@
 // The entry text view: finds an entry of the open sectioned document by its name, loads its body
 // into PageLines and pages it on the pager's screen (or prints it with the printer option).
-// Called by the entry-list browser for the lists of texts (sections B to E, H and I).
 #include "ui/ui.h"
 #include "session/session.h"
 #include "viewers/viewers.h"

@@ -1,6 +1,5 @@
-// The article pager: loads a whole article into PageLines and shows it page by page in the
-// content area, with a title bar, a page indicator and two arrow buttons, or prints it instead.
-// Called by the main menu for the plain article sections.
+// The article pager: loads a whole article into PageLines and shows it page by page in the content
+// area, with a title bar, a page indicator and two arrow buttons, or prints it instead.
 #include "ui/ui.h"
 #include "session/session.h"
 #include "viewers/viewers.h"

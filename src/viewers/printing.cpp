@@ -1,6 +1,5 @@
 // Printing with the printer option: the open document from where its caller left it up to the
 // section's end, each kept byte handed to LPT1 at once, with the notice and the outcome in boxes.
-// Called by the article pager, the entry text view, the cheats viewer and the trainer entries.
 #include "ui/ui.h"
 #include "viewers/viewers.h"
 

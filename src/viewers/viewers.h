@@ -1,6 +1,6 @@
 // Document viewers: reading ".doc" files (the document file, its reading primitives, the kept
-// characters), the article pager, the entry-list browser, entry text, cheats, printing and
-// bonus files. Called by the main menu and, for the reading primitives, by the ASCII copy.
+// characters), the article pager, the entry-list browser, entry text, cheats, printing and bonus
+// files.
 #pragma once
 
 #include "pc/pc.h"
