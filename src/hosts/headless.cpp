@@ -311,9 +311,9 @@ void Nothing() {}
 
 namespace hosts {
 
-const pc::Host HeadlessHost = {headless::Open,       headless::TakeInput, headless::Idle,    headless::Now,
-                               headless::SleepUntil, headless::Charge,    headless::Nothing, headless::Nothing,
-                               headless::Close,      headless::StartAudio, headless::Nothing, headless::Nothing,
-                               headless::Nothing,    RunHostProgram};
+const pc::Host HeadlessHost = {headless::Open,    headless::TakeInput,  headless::Idle,    headless::Now,
+                               headless::SleepUntil, headless::Charge, headless::Nothing,   headless::Close,
+                               headless::StartAudio, headless::Nothing, headless::Nothing, headless::Nothing,
+                               RunHostProgram};
 
 }  // namespace hosts

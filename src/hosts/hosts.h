@@ -45,7 +45,6 @@ WorkFolder ChooseWorkFolder(const WorkFolderFacts& facts);
 // what failed. For the current folder it does nothing.
 std::string EnterWorkFolder(const WorkFolder& folder, pc::MachineSettings& settings);
 
-
 // ---------------------------------------------------------------------------------------------
 // Pictures
 

@@ -9,11 +9,10 @@ using namespace pc;
 
 namespace {
 
-// Waits, at most LongestWait, then lets the music take its turn.
+// Waits, at most LongestWait; the caller lets the music take its turn after.
 void Wait(RealTimeHost& host, uint64_t until) {
     host.WaitForEvents(std::min(until, host.Now() + LongestWait));
     host.LastWait = host.Now();
-    host.TakeAudioTurn();
 }
 
 }  // namespace
@@ -43,6 +42,7 @@ void IdleInRealTime(RealTimeHost& host) {
     if (NeedsPresent(host)) until = std::min(until, host.NextFrame);
     Wait(host, until);
     PresentIfDue(host);
+    host.TakeAudioTurn();
 }
 
 void RefreshInRealTime(RealTimeHost& host) {
@@ -54,7 +54,10 @@ void RefreshInRealTime(RealTimeHost& host) {
         if (host.HeldSince == UINT64_MAX) host.HeldSince = now;
         if (now - host.HeldSince >= FrameMicroseconds) PresentIfDue(host);
     }
-    if (host.YieldsEveryFrame && now - host.LastWait >= FrameMicroseconds) Wait(host, now);
+    if (host.YieldsEveryFrame && now - host.LastWait >= FrameMicroseconds) {
+        Wait(host, now);
+        host.TakeAudioTurn();
+    }
 }
 
 void ChargeInRealTime(RealTimeHost& host, uint64_t microseconds) {

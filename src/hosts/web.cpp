@@ -218,7 +218,6 @@ const pc::Host WebHost = {
     [](uint64_t until) { SleepInRealTime(web::Loop, until); },
     [](uint64_t microseconds) { ChargeInRealTime(web::Loop, microseconds); },
     [] { RefreshInRealTime(web::Loop); },
-    web::Present,
     web::Close,
     web::StartMusic,
     web::StopMusic,

@@ -819,7 +819,6 @@ const pc::Host WindowHost = {
     [](uint64_t until) { SleepInRealTime(window::Loop, until); },
     [](uint64_t microseconds) { ChargeInRealTime(window::Loop, microseconds); },
     [] { RefreshInRealTime(window::Loop); },
-    window::Present,
     window::Close,
     window::StartMusic,
     window::StopAudio,

@@ -24,7 +24,6 @@ struct Host {
     void (*SleepUntil)(uint64_t microseconds);
     void (*Charge)(uint64_t microseconds);   // drawing cost, where drawing is paced
     void (*Refresh)();                       // shows what the program wrote where it does not poll
-    void (*Present)();                       // shows the screen's changes now
     void (*Close)();
     AudioPath (*StartAudio)(AudioRenderer renderer, int rate);
     void (*StopAudio)();

@@ -30,7 +30,6 @@ const Host NoHost = {
     [](uint64_t) {},
     [] {},
     [] {},
-    [] {},
     [](AudioRenderer, int) { return AudioPath::Muted; },
     [] {},
     [] {},
@@ -373,11 +372,10 @@ bool StartAudio(AudioRenderer renderer, int rate) {
     return path != AudioPath::Muted;
 }
 
+// The host hears of every stop, whichever way the music went: the page drops what it queued.
 void StopAudio() {
-    if (AudioInDevice) {
-        Active->StopAudio();
-        AudioInDevice = false;
-    }
+    Active->StopAudio();
+    AudioInDevice = false;
     std::lock_guard<std::recursive_mutex> lock(AudioMutex);
     Renderer = nullptr;
 }

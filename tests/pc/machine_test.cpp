@@ -582,4 +582,27 @@ TEST_F(Machine, ColourRegistersAutoIncrement) {
     EXPECT_EQ(ColourRegisters()[765], 63);
 }
 
+// The host hears of every start and stop of the music, whichever way the frames go: the page,
+// whose queue the main loop feeds, drops what it queued when a tune stops.
+int AudioStops = 0;
+AudioPath StartPath = AudioPath::Loop;
+
+TEST(MachineAudio, EveryStopReachesTheHostWhateverTheAudioPath) {
+    Host host = hosts::HeadlessHost;
+    host.StartAudio = [](AudioRenderer, int) { return StartPath; };
+    host.StopAudio = [] { ++AudioStops; };
+    for (AudioPath path : {AudioPath::Loop, AudioPath::Device, AudioPath::Muted}) {
+        SCOPED_TRACE(static_cast<int>(path));
+        StartPath = path;
+        ASSERT_TRUE(StartMachine(MachineSettings{}, host));
+        EXPECT_EQ(StartAudio([](int16_t* frames, int count) { std::fill(frames, frames + 2 * count, int16_t{1}); },
+                             22000),
+                  path != AudioPath::Muted);
+        AudioStops = 0;
+        StopAudio();
+        EXPECT_EQ(AudioStops, 1);
+    }
+    testmachine::StartHeadless();
+}
+
 }  // namespace
