@@ -1,20 +1,18 @@
 // The window host on SDL2: shows the PC's screen in a resizable window at 4:3, sharp (a
 // whole-number nearest prescale, then linear; only the changed rectangles of a frame), turns
 // keys and the mouse into the PC's keyboard and mouse driver, keeps real time without burning
-// a core, paces drawing like a 386 with EGA and plays the audio stream.
-#include "hosts/shared.h"
+// a core, paces drawing like a 386 with EGA and plays the audio stream. This file: the window,
+// its events and waits, the X errors and the host's table.
 #include "hosts/hosts.h"
+#include "hosts/window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/shm.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,258 +30,16 @@ using namespace pc;
 
 namespace {
 
-SDL_Window* Window = nullptr;
 std::chrono::steady_clock::time_point Start;
 uint64_t LastPump = 0;          // when SDL last asked the X server for events
 uint64_t LastSdlPump = 0;       // when SDL's pump last ran (its own timers run there)
-// How the audio callback wakes the main loop: on X11 (XDisplay known) a counter the wait polls
-// beside the X connection, elsewhere an event in SDL's queue; and whether a wake-up is on its way.
-Display* XDisplay = nullptr;
-::Window XWindow = 0;       // the viewer's window on that display
-bool DisplayLost = false;   // the X server went away: nothing more is sent to it
-bool WindowGone = false;    // another client destroyed the window: nothing more is drawn in it
-int AudioWakeFd = -1;
-Uint32 AudioWakeEvent = 0;
-std::atomic<bool> AudioWakePending{false};
 
-// The real-time loop with the picture as last composed (screen memory plus pointer), the
-// picture's scaling into the window, and the rectangles of a frame (kept between frames to
-// spare allocations).
-RealTimeHost Loop;
-Scaler Scale;
-int LaidOutWidth = 0, LaidOutHeight = 0;
-std::vector<ScreenRect> Changed;
-std::vector<SDL_Rect> Updates;
-// Where the window surface is not 32-bit 0xRRGGBB, the picture is scaled into this one and
-// converted by SDL on the way.
-SDL_Surface* Canvas = nullptr;
+}  // namespace
 
 uint64_t Micros() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                      std::chrono::steady_clock::now() - Start)
                                      .count());
-}
-
-bool Plain(const SDL_Surface* surface) {
-    const SDL_PixelFormat* f = surface->format;
-    return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
-}
-
-}  // namespace
-
-namespace {
-
-// On X11 the picture goes to the server through a shared-memory image of the viewer's own.
-// SDL's window surface is one too, but after every present SDL waits for the server's answer
-// (XSync): with the meters moving, a second sleep and wake-up of the process 25 times a second.
-// Here a present sends its puts and goes on; the server reads the image when it takes them.
-// The next present writes into the image a frame or more later; a server that far behind
-// would show some pixels of the newer frame early, never stale ones at the end, since every
-// pixel a present writes is in its own puts. Without shared memory (a remote display), with
-// pixels other than 32-bit 0xRRGGBB or a window of another depth, SDL's surface is used. The
-// picture is in use once it has its graphics context.
-constexpr int XDepth = 24;
-struct XPicture {
-    Visual* Kind = nullptr;
-    GC Context = nullptr;
-    XImage* Image = nullptr;
-    XShmSegmentInfo Segment{};
-};
-XPicture Xp;
-bool XAttachRefused = false;
-
-int NoteAttachRefused(Display*, XErrorEvent*) {
-    XAttachRefused = true;
-    return 0;
-}
-
-void DropXImage() {
-    if (Xp.Image == nullptr) return;
-    // The server detaches after the puts before it, which still read its own mapping.
-    XShmDetach(XDisplay, &Xp.Segment);
-    shmdt(Xp.Segment.shmaddr);
-    Xp.Image->data = nullptr;
-    XDestroyImage(Xp.Image);
-    Xp.Image = nullptr;
-}
-
-// An image of the window's size shared with the server; false when the server or the system
-// refuses one, or its pixels are not 0xRRGGBB.
-bool MakeXImage(int width, int height) {
-    DropXImage();
-    XImage* image = XShmCreateImage(XDisplay, Xp.Kind, XDepth, ZPixmap, nullptr,
-                                    &Xp.Segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    if (image == nullptr) return false;
-    if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst || image->red_mask != 0xFF0000 ||
-        image->green_mask != 0x00FF00 || image->blue_mask != 0x0000FF) {
-        XDestroyImage(image);
-        return false;
-    }
-    int id = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height),
-                    IPC_CREAT | 0600);
-    void* at = id < 0 ? reinterpret_cast<void*>(-1) : shmat(id, nullptr, 0);
-    if (at == reinterpret_cast<void*>(-1)) {
-        if (id >= 0) shmctl(id, IPC_RMID, nullptr);
-        XDestroyImage(image);
-        return false;
-    }
-    Xp.Segment.shmid = id;
-    Xp.Segment.shmaddr = image->data = static_cast<char*>(at);
-    Xp.Segment.readOnly = True;
-    XAttachRefused = false;
-    XErrorHandler previous = XSetErrorHandler(NoteAttachRefused);
-    Status attached = XShmAttach(XDisplay, &Xp.Segment);
-    XSync(XDisplay, False);
-    XSetErrorHandler(previous);
-    // Marked for removal at once: the segment goes with the last process attached, however
-    // the viewer ends.
-    shmctl(id, IPC_RMID, nullptr);
-    if (!attached || XAttachRefused) {
-        shmdt(at);
-        image->data = nullptr;
-        XDestroyImage(image);
-        return false;
-    }
-    Xp.Image = image;
-    return true;
-}
-
-// A window of depth 32 would take the pixels' zero top byte for full transparency.
-void OpenXPicture() {
-    XWindowAttributes attributes;
-    if (!XShmQueryExtension(XDisplay) || !XGetWindowAttributes(XDisplay, XWindow, &attributes) ||
-        attributes.depth != XDepth)
-        return;
-    Xp.Kind = attributes.visual;
-    Xp.Context = XCreateGC(XDisplay, XWindow, 0, nullptr);
-}
-
-void CloseXPicture() {
-    DropXImage();
-    if (Xp.Context != nullptr) XFreeGC(XDisplay, Xp.Context);
-    Xp = XPicture{};
-}
-
-// Where a present scales into: the pixels, their pitch in pixels and the window's size.
-struct Target {
-    uint32_t* Pixels = nullptr;
-    int Pitch = 0, Width = 0, Height = 0;
-};
-
-// Whether the next present lays the picture out afresh: the window or the picture's size changed.
-bool LayoutPending() { return Loop.LayoutChanged || Loop.Shown.Width != LaidOutWidth || Loop.Shown.Height != LaidOutHeight; }
-
-// The window's size in pixels as the X server has it, else as SDL has it. SDL takes a
-// full-screen request as done at the desktop's size, and where no window manager carries it
-// out the window keeps the size it had.
-void WindowSize(int& width, int& height) {
-    XWindowAttributes attributes;
-    if (XDisplay != nullptr && XGetWindowAttributes(XDisplay, XWindow, &attributes)) {
-        width = attributes.width;
-        height = attributes.height;
-    } else {
-        SDL_GetWindowSizeInPixels(Window, &width, &height);
-    }
-}
-
-// The X image, made again at a new window size; false (SDL's surface from then on) when it
-// cannot be had. The size is asked again only when the layout changes.
-bool XTarget(Target& t) {
-    int width = Xp.Image != nullptr ? Xp.Image->width : 0, height = Xp.Image != nullptr ? Xp.Image->height : 0;
-    if (Loop.LayoutChanged || Xp.Image == nullptr) WindowSize(width, height);
-    if (Xp.Image == nullptr || Xp.Image->width != width || Xp.Image->height != height) {
-        if (!MakeXImage(width, height)) {
-            CloseXPicture();
-            Loop.LayoutChanged = true;
-            return false;
-        }
-    }
-    t = Target{reinterpret_cast<uint32_t*>(Xp.Image->data), Xp.Image->bytes_per_line / 4, width, height};
-    return true;
-}
-
-// Scales what changed into the target, the whole picture on a cleared window after a change of
-// layout or of the picture's size; the window rectangles written are left in Updates. True
-// when the whole window was drawn.
-bool ScaleChanges(const Target& t) {
-    bool layout = LayoutPending();
-    Loop.LayoutChanged = false;
-    if (layout) {
-        LaidOutWidth = Loop.Shown.Width;
-        LaidOutHeight = Loop.Shown.Height;
-        LayOutScaler(Scale, Loop.Shown.Width, Loop.Shown.Height, t.Width, t.Height, Pc().Settings.Scale);
-        std::memset(t.Pixels, 0, static_cast<size_t>(t.Pitch) * static_cast<size_t>(t.Height) * 4);
-        Changed.assign(1, ScreenRect{0, 0, Loop.Shown.Width - 1, Loop.Shown.Height - 1});
-    }
-    Updates.clear();
-    for (const ScreenRect& r : Changed) {
-        PictureRect out = ScaleRect(Scale, Loop.Shown, r, t.Pixels, t.Pitch);
-        if (out.W > 0) Updates.push_back(SDL_Rect{out.X, out.Y, out.W, out.H});
-    }
-    return layout;
-}
-
-void PresentToX(const Target& t) {
-    if (ScaleChanges(t)) Updates.assign(1, SDL_Rect{0, 0, t.Width, t.Height});
-    for (const SDL_Rect& r : Updates)
-        XShmPutImage(XDisplay, XWindow, Xp.Context, Xp.Image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-                     static_cast<unsigned>(r.h), False);
-    XFlush(XDisplay);
-}
-
-// SDL's window surface; where it is not 32-bit 0xRRGGBB, the picture is scaled into a canvas
-// of that format and converted by SDL on the way.
-void PresentToSurface(SDL_Surface* surface) {
-    SDL_Surface* target = surface;
-    if (!Plain(surface)) {
-        if (Canvas == nullptr || Canvas->w != surface->w || Canvas->h != surface->h) {
-            SDL_FreeSurface(Canvas);
-            Canvas = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
-            if (Canvas == nullptr) return;
-        }
-        target = Canvas;
-    }
-    // The picture is laid out in the part of the surface the window shows (see WindowSize).
-    int width = surface->w, height = surface->h;
-    if (LayoutPending()) {
-        int shownWidth = width, shownHeight = height;
-        WindowSize(shownWidth, shownHeight);
-        width = std::min(width, shownWidth);
-        height = std::min(height, shownHeight);
-    }
-    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    bool layout = ScaleChanges(Target{static_cast<uint32_t*>(target->pixels), target->pitch / 4, width, height});
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (target == Canvas) {
-        if (layout) {
-            SDL_BlitSurface(Canvas, nullptr, surface, nullptr);
-        } else {
-            for (SDL_Rect r : Updates) SDL_BlitSurface(Canvas, &r, surface, &r);
-        }
-    }
-    if (layout) {
-        SDL_UpdateWindowSurface(Window);
-    } else if (!Updates.empty()) {
-        SDL_UpdateWindowSurfaceRects(Window, Updates.data(), static_cast<int>(Updates.size()));
-    }
-}
-
-}  // namespace
-
-// Shows what changed since the last frame: only the changed rectangles are scaled and sent,
-// the whole window after a change of layout or of the picture's size.
-void Present() {
-    if (DisplayLost || WindowGone) return;
-    Target x;
-    bool toX = Xp.Context != nullptr && XTarget(x);
-    SDL_Surface* surface = toX ? nullptr : SDL_GetWindowSurface(Window);
-    if (!toX && surface == nullptr) return;
-    UpdateFrame(Loop.Shown, Changed);
-    if (toX) {
-        PresentToX(x);
-    } else {
-        PresentToSurface(surface);
-    }
 }
 
 namespace {
@@ -450,81 +206,6 @@ void Handle(const SDL_Event& e) {
         }
         default: break;
     }
-}
-
-// Audio: one device for the whole session, opened at the first tune; the renderer's frames at
-// its own rate, resampled by SDL to the device. The callback wakes the main loop, whose wait
-// then sees the new levels and song position.
-bool AudioTried = false;
-SDL_AudioDeviceID AudioDevice = 0;
-SDL_AudioStream* AudioStream = nullptr;
-SDL_AudioSpec DeviceFormat{};
-AudioRenderer Renderer = nullptr;
-
-void AudioCallback(void*, Uint8* out, int length) {
-    int got = 0;
-    if (Renderer != nullptr) {
-        int16_t chunk[2 * 256];
-        while (SDL_AudioStreamAvailable(AudioStream) < length) {
-            Renderer(chunk, 256);
-            if (SDL_AudioStreamPut(AudioStream, chunk, sizeof chunk) != 0) break;
-        }
-        got = std::max(SDL_AudioStreamGet(AudioStream, out, length), 0);
-        static Uint64 lastWake = 0;
-        Uint64 now = SDL_GetTicks64();
-        if (now - lastWake >= AudioTurnMicroseconds / 1000 && !AudioWakePending.exchange(true)) {
-            lastWake = now;
-            if (AudioWakeFd >= 0) {
-                uint64_t one = 1;
-                if (write(AudioWakeFd, &one, sizeof one) < 0) AudioWakePending = false;
-            } else if (AudioWakeEvent != 0) {
-                SDL_Event wake{};
-                wake.type = AudioWakeEvent;
-                SDL_PushEvent(&wake);
-            }
-        }
-    }
-    if (got < length) std::memset(out + got, 0, static_cast<size_t>(length - got));
-}
-
-// Sends standard error to /dev/null while the libraries below SDL look for a device, and gives
-// back what restores it. Their complaints are no news to a user who reads the viewer's own line.
-int SilenceErrorOutput() {
-    std::fflush(stderr);
-    int saved = dup(STDERR_FILENO);
-    int quiet = open("/dev/null", O_WRONLY);
-    if (saved >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
-    if (quiet >= 0) close(quiet);
-    return saved;
-}
-
-void RestoreErrorOutput(int saved) {
-    if (saved < 0) return;
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-}
-
-// Opens the sound output once. Where there is none, the audio libraries' own complaints are
-// kept off the terminal and the user reads one line instead.
-void OpenAudioDevice() {
-    AudioTried = true;
-    int saved = SilenceErrorOutput();
-    SDL_AudioSpec want{}, have{};
-    want.freq = 48000;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = AudioCallback;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
-        AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    RestoreErrorOutput(saved);
-    if (AudioDevice == 0) {
-        std::fprintf(stderr, "No sound output (%s): the music plays silently.\n", SDL_GetError());
-        // SDL would otherwise keep a thread looking for devices ten times a second.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    DeviceFormat = have;
 }
 
 // Handles the events already in SDL's queue; true if there were any.
@@ -749,15 +430,11 @@ void LingerOnTextScreen() {
 }  // namespace
 
 void Close() {
-    StopAudio();
-    if (AudioDevice != 0) SDL_CloseAudioDevice(AudioDevice);
-    AudioDevice = 0;
+    CloseAudioDevice();
     // With the server gone, closing the window and SDL would only talk to it again.
     if (DisplayLost) return;
     LingerOnTextScreen();
-    CloseXPicture();
-    SDL_FreeSurface(Canvas);
-    Canvas = nullptr;
+    ClosePicture();
     if (Window != nullptr) SDL_DestroyWindow(Window);
     Window = nullptr;
     if (AudioWakeFd >= 0) close(AudioWakeFd);
@@ -765,47 +442,6 @@ void Close() {
     XDisplay = nullptr;
     SDL_Quit();
 }
-
-bool StartAudio(AudioRenderer renderer, int rate) {
-    if (!AudioTried) OpenAudioDevice();
-    if (AudioDevice == 0) return false;
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 2, rate, DeviceFormat.format, DeviceFormat.channels,
-                                                 DeviceFormat.freq);
-    if (stream == nullptr) return false;
-    SDL_LockAudioDevice(AudioDevice);
-    AudioStream = stream;
-    Renderer = renderer;
-    SDL_UnlockAudioDevice(AudioDevice);
-    SDL_PauseAudioDevice(AudioDevice, 0);
-    return true;
-}
-
-// Between tunes the device stays open, paused and silent.
-void StopAudio() {
-    if (AudioDevice == 0) return;
-    SDL_PauseAudioDevice(AudioDevice, 1);
-    SDL_LockAudioDevice(AudioDevice);
-    Renderer = nullptr;
-    if (AudioStream != nullptr) SDL_FreeAudioStream(AudioStream);
-    AudioStream = nullptr;
-    SDL_UnlockAudioDevice(AudioDevice);
-}
-
-void LockAudio() {
-    if (AudioDevice != 0) SDL_LockAudioDevice(AudioDevice);
-}
-
-void UnlockAudio() {
-    if (AudioDevice != 0) SDL_UnlockAudioDevice(AudioDevice);
-}
-
-namespace {
-// Music goes to the sound output when the settings ask for it and a device opens; otherwise
-// the main loop renders it at real time, unheard.
-AudioPath StartMusic(AudioRenderer renderer, int rate) {
-    return Pc().Settings.Audio == AudioKind::Sdl && StartAudio(renderer, rate) ? AudioPath::Device : AudioPath::Muted;
-}
-}  // namespace
 
 }  // namespace hosts::window
 
