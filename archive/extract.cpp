@@ -19,27 +19,27 @@ constexpr int ExitFolderRefused = 2;
 // The program's own file: /proc/self/exe where there is one (it follows renames, and it is
 // there for a program run from memory), else the name it was started by.
 int OpenOwnProgram(const char* startName) {
-  int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
-  if (fd >= 0 || startName == nullptr || *startName == '\0') return fd;
-  return open(startName, O_RDONLY | O_CLOEXEC);
+    int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 || startName == nullptr || *startName == '\0') return fd;
+    return open(startName, O_RDONLY | O_CLOEXEC);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int program = OpenOwnProgram(argc > 0 ? argv[0] : nullptr);
-  if (program < 0) {
-    std::cerr << "maga: cannot read its own program file\n";
-    return ExitDamaged;
-  }
-  std::string reason;
-  archive::ExtractFailure failure = archive::ExtractFailure::None;
-  bool unpacked = archive::ExtractArchiveFile(program, reason, &failure);
-  close(program);
-  if (!unpacked) {
-    std::cerr << "maga: " << reason << "; nothing was unpacked\n";
-    return failure == archive::ExtractFailure::FolderRefused ? ExitFolderRefused : ExitDamaged;
-  }
-  std::cout << "Glimmerquays 30 is unpacked.\n";
-  return 0;
+    int program = OpenOwnProgram(argc > 0 ? argv[0] : nullptr);
+    if (program < 0) {
+        std::cerr << "maga: cannot read its own program file\n";
+        return ExitDamaged;
+    }
+    std::string reason;
+    archive::ExtractFailure failure = archive::ExtractFailure::None;
+    bool unpacked = archive::ExtractArchiveFile(program, reason, &failure);
+    close(program);
+    if (!unpacked) {
+        std::cerr << "maga: " << reason << "; nothing was unpacked\n";
+        return failure == archive::ExtractFailure::FolderRefused ? ExitFolderRefused : ExitDamaged;
+    }
+    std::cout << "Glimmerquays 30 is unpacked.\n";
+    return 0;
 }

@@ -37,8 +37,8 @@ constexpr size_t MaxFiles = 4096;
 constexpr uint64_t MaxTotalSize = 64u << 20;  // far above the few MB: a sanity bound
 
 struct PackedFile {
-  std::string Name;
-  std::vector<uint8_t> Data;
+    std::string Name;
+    std::vector<uint8_t> Data;
 };
 
 // The archive's own names, "mag.30" and "maga.exe" in any case: a member of that name would
@@ -50,14 +50,12 @@ uint32_t Crc32(const uint8_t* data, size_t size);
 // Appends the payload and trailer for the files to out (which holds the extractor).
 // False with a reason for a name that is not a plain DOS name, a name given twice, or
 // files beyond the archive's bounds.
-bool AppendArchive(const std::vector<PackedFile>& files, std::vector<uint8_t>& out,
-                   std::string& reason);
+bool AppendArchive(const std::vector<PackedFile>& files, std::vector<uint8_t>& out, std::string& reason);
 
 // Checks the archive at the end of the bytes (trailer, index, every name, size and CRC)
 // and unpacks every file into files. Nothing is trusted before it is checked; false with
 // a reason when anything is wrong, and then files is empty.
-bool ReadArchive(const uint8_t* bytes, size_t size, std::vector<PackedFile>& files,
-                 std::string& reason);
+bool ReadArchive(const uint8_t* bytes, size_t size, std::vector<PackedFile>& files, std::string& reason);
 
 // Why an unpacking was refused: the archive itself, or the folder it unpacks into.
 enum class ExtractFailure { None, Damaged, FolderRefused };

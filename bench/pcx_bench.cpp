@@ -45,7 +45,8 @@ void StartOnce() {
     modtest::StartHeadlessMachine();
     fs::path folder = fs::temp_directory_path() / "glimmer-pcx-bench";
     fs::create_directories(folder);
-    fs::copy_file(fs::path(GLIMMER_CONTENT_DIR) / "intro.pcx", folder / "intro.pcx", fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(GLIMMER_CONTENT_DIR) / "intro.pcx", folder / "intro.pcx",
+                  fs::copy_options::overwrite_existing);
     std::ofstream(folder / "noruns.pcx", std::ios::binary) << PictureWithoutRuns();
     fs::current_path(folder);
     pc::SetBiosVideoMode(pc::VgaMode);

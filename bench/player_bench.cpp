@@ -28,7 +28,7 @@ modtest::Module BusyModule() {
     for (size_t p = 0; p < 2; ++p) {
         for (int row = 0; row < 64; ++row) {
             for (int c = 0; c < 4; ++c) {
-                uint8_t effect = (row + c) % 3 == 0 ? 0x4 : 0xA;   // vibrato or volume slide
+                uint8_t effect = (row + c) % 3 == 0 ? 0x4 : 0xA;  // vibrato or volume slide
                 uint8_t param = effect == 0x4 ? 0x46 : 0x01;
                 uint16_t period = periods[(size_t(row + c) + p) % 4];
                 m.At(p, row, c) = {period, uint8_t(c + 1), effect, param};

@@ -101,8 +101,7 @@ Fixture& GetFixture(const std::string& which) {
     }
     Bytes archive = ReadBytes(MAGEXTRACT_BINARY);
     std::string reason;
-    if (archive.empty() || !archive::AppendArchive(f.Files, archive, reason) || RunIn(f.Root, zip) != 0)
-        return f;
+    if (archive.empty() || !archive::AppendArchive(f.Files, archive, reason) || RunIn(f.Root, zip) != 0) return f;
     f.Archive = f.Root / "maga.exe";
     WriteBytes(f.Archive, archive);
     fs::permissions(f.Archive, fs::perms::owner_all);

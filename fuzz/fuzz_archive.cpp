@@ -39,8 +39,7 @@ void ReadAndCheck(const uint8_t* data, size_t size) {
     std::vector<uint8_t> repacked;
     Require(archive::AppendArchive(files, repacked, reason), "accepted files do not pack again");
     std::vector<archive::PackedFile> again;
-    Require(archive::ReadArchive(repacked.data(), repacked.size(), again, reason),
-            "a repacked archive is refused");
+    Require(archive::ReadArchive(repacked.data(), repacked.size(), again, reason), "a repacked archive is refused");
     Require(again.size() == files.size(), "the repacked archive has other files");
     for (size_t i = 0; i < files.size(); ++i)
         Require(again[i].Name == files[i].Name && again[i].Data == files[i].Data,

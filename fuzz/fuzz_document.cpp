@@ -17,8 +17,7 @@ void WriteLetterIcons() {
     icon[6] = 32;
     icon[7] = 32;
     icon[8] = 16;
-    for (size_t i = 0; i < media::IconImageBytes; ++i)
-        icon[icon.size() - 640 + i] = static_cast<uint8_t>(i * 0x11);
+    for (size_t i = 0; i < media::IconImageBytes; ++i) icon[icon.size() - 640 + i] = static_cast<uint8_t>(i * 0x11);
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         fuzzing::WriteFile(std::string(1, letter) + ".ICO", icon.data(), icon.size());
 }
@@ -28,8 +27,7 @@ std::string PageThrough() { return fuzzing::KeyLines("ext 80", 31) + fuzzing::Le
 
 // Opens the first entry, pages through it and on down the list, then Esc.
 std::string OpenEntry() {
-    return fuzzing::KeyLines("key 13", 1) + fuzzing::KeyLines("ext 80", 33) +
-           fuzzing::LeaveEverything();
+    return fuzzing::KeyLines("key 13", 1) + fuzzing::KeyLines("ext 80", 33) + fuzzing::LeaveEverything();
 }
 
 // The screens that read the whole document: the pager, the browser (its header and entry
@@ -67,15 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     viewers::OpenDocFile(DocName);
     viewers::LoadArticle();
     viewers::CloseDocFile();
-    fuzzing::Require(viewers::LineCount >= 1 && viewers::LineCount <= viewers::MaxPageLines,
-                     "article line count");
+    fuzzing::Require(viewers::LineCount >= 1 && viewers::LineCount <= viewers::MaxPageLines, "article line count");
     fuzzing::Require(viewers::PageTotal >= 1 && viewers::PageTotal <= 29, "article page total");
 
     // The short-text card, loaded and drawn with its drop cap.
     fuzzing::ResetInput(fuzzing::LeaveEverything());
     screens::LoadShortText(DocName);
-    fuzzing::Require(screens::ShortLineCount >= 0 && screens::ShortLineCount <= 26,
-                     "card line count");
+    fuzzing::Require(screens::ShortLineCount >= 0 && screens::ShortLineCount <= 26, "card line count");
     screens::DrawShortText(45, 70);
 
     // On the screen or to the printer: each input takes one way, chosen by its length, so

@@ -11,7 +11,7 @@ namespace {
 constexpr uint16_t MixRate = 11000;
 constexpr int RenderedFrames = 3 * MixRate;  // three seconds: a few dozen rows at most speeds
 constexpr int Chunk = 512;
-constexpr uint16_t VoicePeriod = 382;        // the exit question's
+constexpr uint16_t VoicePeriod = 382;  // the exit question's
 
 }  // namespace
 

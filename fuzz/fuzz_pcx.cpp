@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     media::PicturePalette.fill(0);
     media::LoadPcx("fuzz.pcx");
     if (!media::PcxFailed) {
-        for (uint8_t value : media::PicturePalette)
-            fuzzing::Require(value < 64, "palette value above 6 bits");
+        for (uint8_t value : media::PicturePalette) fuzzing::Require(value < 64, "palette value above 6 bits");
         media::SetVgaPalette(media::PicturePalette);
     }
     return 0;

@@ -37,8 +37,8 @@ inline void RemoveScratchFolder() {
 inline void AnchorPathArguments(int* argc, char*** argv, const fs::path& start) {
     static std::vector<std::string> texts;
     static std::vector<char*> pointers;
-    const std::vector<std::string> pathFlags = {"-artifact_prefix=", "-exact_artifact_path=",
-                                                "-dict=", "-features_dir=", "-seed_inputs="};
+    const std::vector<std::string> pathFlags = {
+        "-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-features_dir=", "-seed_inputs="};
     bool prefixGiven = false;
     texts.clear();
     for (int i = 0; i < *argc; ++i) {
@@ -68,8 +68,8 @@ inline void AnchorPathArguments(int* argc, char*** argv, const fs::path& start) 
 inline void StartFuzzMachine(const char* target, int* argc, char*** argv) {
     const fs::path start = fs::current_path();
     AnchorPathArguments(argc, argv, start);
-    ScratchFolder = fs::temp_directory_path() /
-                    (std::string("glimmer-fuzz-") + target + "-" + std::to_string(::getpid()));
+    ScratchFolder =
+        fs::temp_directory_path() / (std::string("glimmer-fuzz-") + target + "-" + std::to_string(::getpid()));
     fs::remove_all(ScratchFolder);
     fs::create_directories(ScratchFolder);
     fs::current_path(ScratchFolder);

@@ -2,16 +2,17 @@
 # Installs on Debian what one of the project's commands needs, when any of it is missing:
 #   run      the viewer's build (scripts/run.sh)
 #   package  the viewer's build and the Debian package tools (scripts/package.sh)
-#   test     the viewer's build, packaging, the tests and their checkers, benchmarks, the
+#   test     the viewer's build, packaging, the tests and their checkers (the PNG reader, the
+#            layout of the sources), benchmarks, the
 #            browser edition's compiler, browser and Node's package tool (scripts/test.sh; the
 #            default)
 #   fuzz     the viewer's build and clang with libFuzzer, for the fuzz targets (fuzz/guard.sh)
 #   web      the viewer's build and the browser edition's compiler and Node (scripts/web.sh)
 set -eu
-run="build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev libxmp-dev libpng-dev zlib1g-dev"
+run="build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev libxmp-dev zlib1g-dev"
 # dpkg-buildflags and dpkg-shlibdeps, and file, by which cpack tells the binaries among the files.
 package="$run dpkg-dev file"
-test="$package libgtest-dev libgmock-dev libbenchmark-dev libsdl2-image-dev unzip arj tecnoballz-data xvfb xdotool
+test="$package libgtest-dev libgmock-dev libpng-dev clang-format libbenchmark-dev libsdl2-image-dev unzip arj tecnoballz-data xvfb xdotool
   openbox lintian desktop-file-utils appstream man-db emscripten chromium"
 case "${1:-test}" in
   run) packages="$run" ;;

@@ -10,9 +10,9 @@ namespace testnames {
 
 // `label` with every character other than a letter or a digit turned into an underscore.
 inline std::string CaseName(std::string label) {
-  for (char& c : label)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return label;
+    for (char& c : label)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return label;
 }
 
 }  // namespace testnames

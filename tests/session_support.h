@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 struct Result {
     int ExitCode = -1;
-    std::string Out;   // the console as mirrored to standard output
+    std::string Out;  // the console as mirrored to standard output
     std::string Err;
 };
 
@@ -33,8 +33,7 @@ inline std::string ReadFileText(const fs::path& path) {
 // Runs the viewer in `folder` (also the shot folder) with `script` as its input. `settings`
 // are extra environment variables (GLIMMER_VIDEO=headless is the default and may be
 // overridden); `args` is the command line after the program name.
-inline Result RunViewer(const fs::path& folder, const std::string& script,
-                        const std::vector<std::string>& args = {},
+inline Result RunViewer(const fs::path& folder, const std::string& script, const std::vector<std::string>& args = {},
                         const std::vector<std::pair<std::string, std::string>>& settings = {}) {
     fs::path scriptPath = folder / "session.script";
     std::ofstream(scriptPath) << script;

@@ -12,8 +12,8 @@ int main(int, char**) {
     SDL_DisplayMode desktop{};
     int height = 525;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.h > 0) height = desktop.h * 3 / 4;
-    SDL_Window* window = SDL_CreateWindow("yardstick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          height * 4 / 3, height, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow("yardstick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, height * 4 / 3,
+                                          height, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) return 1;
     auto show = [window] {
         SDL_Surface* surface = SDL_GetWindowSurface(window);

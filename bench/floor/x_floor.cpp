@@ -21,9 +21,9 @@
 namespace {
 
 uint64_t Micros() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 }  // namespace
@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         for (int side = 0; side < 2; ++side) {
             int x = 20 + side * 960;
             for (int row = 0; row < 30; ++row) {
-                auto* line = reinterpret_cast<uint32_t*>(image->data + (400 + (row + frame * 7) % 270) * image->bytes_per_line);
+                auto* line =
+                    reinterpret_cast<uint32_t*>(image->data + (400 + (row + frame * 7) % 270) * image->bytes_per_line);
                 for (int i = 0; i < 12; ++i) line[x + i] = (frame & 1) ? 0x55FF55 : 0xAAAAAA;
             }
             XShmPutImage(display, window, context, image, x, 400, x, 400, 12, 300, False);

@@ -24,9 +24,9 @@ namespace app {
 // Start-up checks, options and unpacking
 
 void RunStartup();
-int ProbeSoundBlaster();   // command port (base + 0Ch) of a card that answered, else 0
+int ProbeSoundBlaster();  // command port (base + 0Ch) of a card that answered, else 0
 int16_t DetectCpuClass();
-void ProbeEms();           // sets session::EmsPresent
+void ProbeEms();  // sets session::EmsPresent
 // The playback rate for a processor class and device, expanded memory overriding the class.
 uint16_t ChooseMixRate(int16_t cpuClass, int16_t soundDevice, bool emsPresent);
 

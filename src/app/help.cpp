@@ -60,7 +60,7 @@ void ShowHelp() {
         pc::WriteOutputLine("It works in a folder of its own: set GLIMMER_HOME, there is no home folder.");
     } else {
         pc::WriteOutputLine("It works in " + folder.Path +
-                                  ": bonus files, ZUZ30.DOC, LPT1.PRN and screenshots stay there.");
+                            ": bonus files, ZUZ30.DOC, LPT1.PRN and screenshots stay there.");
     }
     EndAfterText();
 }

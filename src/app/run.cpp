@@ -29,8 +29,7 @@ void RunViewer(int argc, char** argv) {
     // The folder is entered before anything touches a file, so start-up, cleanup and every
     // file by DOS name stay inside it.
     if (error.empty())
-        error = hosts::EnterWorkFolder(hosts::ChooseWorkFolder(hosts::GatherWorkFolderFacts()),
-                                          settings);
+        error = hosts::EnterWorkFolder(hosts::ChooseWorkFolder(hosts::GatherWorkFolderFacts()), settings);
     if (!error.empty()) {
         // A machine the environment describes wrongly: not one of the program's own stops.
         pc::WriteErrorLine(error);

@@ -37,8 +37,7 @@ void CheckDrive() {
     char drive = CurrentDrive();
     if (std::toupper(static_cast<unsigned char>(drive)) >= 'C') return;
     ConsoleWriteLine("Error");
-    ConsoleWriteLine(std::string(" This program MUST be run from your hard drive, not drive ") +
-                     drive);
+    ConsoleWriteLine(std::string(" This program MUST be run from your hard drive, not drive ") + drive);
     StopStartup();
 }
 

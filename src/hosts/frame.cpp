@@ -91,9 +91,8 @@ void ComposeFrame(Frame& frame) {
 bool PointerChanged(PointerView& shown) {
     const MouseState& m = Pc().Mouse;
     bool pointer = PointerVisible();
-    if (pointer == shown.Shown &&
-        (!pointer || (m.X == shown.X && m.Y == shown.Y && m.HotX == shown.HotX && m.HotY == shown.HotY &&
-                      m.Masks == shown.Masks)))
+    if (pointer == shown.Shown && (!pointer || (m.X == shown.X && m.Y == shown.Y && m.HotX == shown.HotX &&
+                                                m.HotY == shown.HotY && m.Masks == shown.Masks)))
         return false;
     shown = PointerView{pointer, m.X, m.Y, m.HotX, m.HotY, m.Masks};
     return true;

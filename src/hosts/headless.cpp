@@ -27,7 +27,7 @@ struct Action {
     ActionKind Kind = ActionKind::Key;
     int Character = 0;
     int Scan = 0;
-    int X = -1;          // -1: keep the pointer where it is
+    int X = -1;  // -1: keep the pointer where it is
     int Y = -1;
     int Buttons = 0;
     uint64_t Milliseconds = 0;
@@ -36,8 +36,8 @@ struct Action {
 
 std::vector<Action> Script;
 size_t NextAction = 0;
-uint64_t VirtualClock = 0;      // microseconds of the run; only sleeps and charges move it on
-uint64_t DueAt = 0;             // a `wait` holds the next line until then
+uint64_t VirtualClock = 0;  // microseconds of the run; only sleeps and charges move it on
+uint64_t DueAt = 0;         // a `wait` holds the next line until then
 uint64_t ScriptEndedAt = 0;
 bool ScriptEnded = false;
 uint64_t ClickTakenAt = 0;
@@ -129,7 +129,8 @@ void ParseLine(const std::string& file, int number, const std::string& raw) {
         }
         Script.push_back(a);
     } else if (verb == "ext") {
-        if (args.size() != 1 || ReadNumber(args[0], 0, 255, a.Scan) != Number::Good) fail("expected: ext N (a scan code 0 to 255)");
+        if (args.size() != 1 || ReadNumber(args[0], 0, 255, a.Scan) != Number::Good)
+            fail("expected: ext N (a scan code 0 to 255)");
         Script.push_back(a);
     } else if (verb == "type") {
         // The text is the rest of the line after one blank, up to a # after a blank.
@@ -155,7 +156,8 @@ void ParseLine(const std::string& file, int number, const std::string& raw) {
             Script.push_back(a);
             return;
         }
-        if (args.size() != 2) fail("expected: " + verb + (optional ? " [X Y]" : " X Y") + " (pixels, x 0 to 639, y 0 to 349)");
+        if (args.size() != 2)
+            fail("expected: " + verb + (optional ? " [X Y]" : " X Y") + " (pixels, x 0 to 639, y 0 to 349)");
         Number x = ReadNumber(args[0], 0, ScreenWidth - 1, a.X);
         Number y = ReadNumber(args[1], 0, ScreenHeight - 1, a.Y);
         if (x == Number::Bad || y == Number::Bad) fail("expected: " + verb + " X Y (pixels, x 0 to 639, y 0 to 349)");
@@ -163,12 +165,14 @@ void ParseLine(const std::string& file, int number, const std::string& raw) {
         Script.push_back(a);
     } else if (verb == "wait") {
         int ms = 0;
-        if (args.size() != 1 || ReadNumber(args[0], 0, INT32_MAX, ms) != Number::Good) fail("expected: wait MS (milliseconds, 0 to 2147483647)");
+        if (args.size() != 1 || ReadNumber(args[0], 0, INT32_MAX, ms) != Number::Good)
+            fail("expected: wait MS (milliseconds, 0 to 2147483647)");
         a.Kind = ActionKind::Wait;
         a.Milliseconds = static_cast<uint64_t>(ms);
         Script.push_back(a);
     } else if (verb == "shot") {
-        if (args.size() != 1 || args[0].find('/') != std::string::npos) fail("expected: shot NAME (a file name without a folder)");
+        if (args.size() != 1 || args[0].find('/') != std::string::npos)
+            fail("expected: shot NAME (a file name without a folder)");
         a.Kind = ActionKind::Shot;
         a.Name = args[0];
         Script.push_back(a);
@@ -248,9 +252,7 @@ void TakeInput() {
         const Action& a = Script[NextAction++];
         MouseState& m = Pc().Mouse;
         switch (a.Kind) {
-            case ActionKind::Key:
-                PushKey(static_cast<uint8_t>(a.Character), static_cast<uint8_t>(a.Scan));
-                return;
+            case ActionKind::Key: PushKey(static_cast<uint8_t>(a.Character), static_cast<uint8_t>(a.Scan)); return;
             case ActionKind::Click:
                 if (a.X >= 0) {
                     m.X = a.X;
@@ -264,12 +266,8 @@ void TakeInput() {
                 m.X = a.X;
                 m.Y = a.Y;
                 break;
-            case ActionKind::Wait:
-                DueAt = VirtualClock + a.Milliseconds * 1000;
-                return;
-            case ActionKind::Shot:
-                TakeShot(a.Name);
-                return;
+            case ActionKind::Wait: DueAt = VirtualClock + a.Milliseconds * 1000; return;
+            case ActionKind::Shot: TakeShot(a.Name); return;
         }
     }
 }
@@ -311,9 +309,9 @@ void Nothing() {}
 
 namespace hosts {
 
-const pc::Host HeadlessHost = {headless::Open,    headless::TakeInput,  headless::Idle,    headless::Now,
-                               headless::SleepUntil, headless::Charge, headless::Nothing,   headless::Close,
-                               headless::StartAudio, headless::Nothing, headless::Nothing, headless::Nothing,
+const pc::Host HeadlessHost = {headless::Open,       headless::TakeInput, headless::Idle,    headless::Now,
+                               headless::SleepUntil, headless::Charge,    headless::Nothing, headless::Close,
+                               headless::StartAudio, headless::Nothing,   headless::Nothing, headless::Nothing,
                                RunHostProgram};
 
 }  // namespace hosts

@@ -21,19 +21,19 @@ namespace hosts {
 // What the choice looks at: where the binary lies and the environment.
 struct WorkFolderFacts {
     bool BinaryFolderWritable = true;
-    std::string BinaryArchive;      // mag.30 beside the binary, when it is there
-    std::string InstalledArchive;   // mag.30 in the installed data folder, when it is there
-    std::string GlimmerHome;        // GLIMMER_HOME
-    std::string XdgDataHome;        // XDG_DATA_HOME
-    std::string Home;               // HOME, else the user's home in the password database
-    std::string CurrentFolder;      // absolute
+    std::string BinaryArchive;     // mag.30 beside the binary, when it is there
+    std::string InstalledArchive;  // mag.30 in the installed data folder, when it is there
+    std::string GlimmerHome;       // GLIMMER_HOME
+    std::string XdgDataHome;       // XDG_DATA_HOME
+    std::string Home;              // HOME, else the user's home in the password database
+    std::string CurrentFolder;     // absolute
 };
 WorkFolderFacts GatherWorkFolderFacts();
 
 struct WorkFolder {
-    bool Own = false;       // a folder of its own; false: the current folder, as always
-    std::string Path;       // absolute, when Own; empty when no home folder is known
-    std::string Archive;    // the mag.30 to bring there, empty when there is none
+    bool Own = false;     // a folder of its own; false: the current folder, as always
+    std::string Path;     // absolute, when Own; empty when no home folder is known
+    std::string Archive;  // the mag.30 to bring there, empty when there is none
 };
 WorkFolder ChooseWorkFolder(const WorkFolderFacts& facts);
 
@@ -50,8 +50,7 @@ std::string EnterWorkFolder(const WorkFolder& folder, pc::MachineSettings& setti
 
 // Writes an 8-bit RGB picture as PNG; `aspect` (width/height of a pixel) adds a pHYs chunk
 // when it is not 1. Returns false on failure.
-bool SavePng(const std::string& path, int width, int height, const uint8_t* rgb,
-             double aspect = 1.0);
+bool SavePng(const std::string& path, int width, int height, const uint8_t* rgb, double aspect = 1.0);
 
 // Starts the machine on the host the settings ask for: the window (in the browser edition, the
 // page), falling back to the headless host as a PC without EGA or VGA when no display can be
@@ -60,8 +59,8 @@ void StartMachine(const pc::MachineSettings& settings);
 
 // The hosts' tables; each build has the headless host and one that shows the PC.
 extern const pc::Host HeadlessHost;
-extern const pc::Host WindowHost;   // not in the browser edition
-extern const pc::Host WebHost;      // only in the browser edition
+extern const pc::Host WindowHost;  // not in the browser edition
+extern const pc::Host WebHost;     // only in the browser edition
 
 namespace headless {
 // Replaces the remaining input with a script given as text (the lines of an input script), so

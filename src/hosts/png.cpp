@@ -39,7 +39,8 @@ bool SavePng(const std::string& path, int width, int height, const uint8_t* rgb,
     std::vector<uint8_t> packed(packedSize);
     // The default level: level 9 takes several times as long for a tenth fewer bytes, and the
     // music waits for it.
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) !=
+        Z_OK)
         return false;
     packed.resize(packedSize);
 

@@ -81,8 +81,7 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
 // a * (256 - w) + b * w over 256, w the weight of b from 0 to 256, which is Mix exactly. Weight
 // 0, and a equal to b, give a; in 16-bit lanes the loop vectorises well.
 void MixBytes(uint8_t* out, const uint8_t* a, const uint8_t* b, const uint16_t* weights, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out[i] = static_cast<uint8_t>((a[i] * (256 - weights[i]) + b[i] * weights[i]) >> 8);
+    for (int i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>((a[i] * (256 - weights[i]) + b[i] * weights[i]) >> 8);
 }
 
 // A row of long runs (the screens' panels and text): every window pixel that reads only one
@@ -174,12 +173,14 @@ void LayOutScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int surface
     scaler.LineB.assign(static_cast<size_t>(std::max(pw, 0)), 0);
     scaler.Second.assign(static_cast<size_t>(std::max(pw, 0)), 0);
     scaler.ByteWeights.clear();
-    for (const ScaleTap& t : scaler.Columns) scaler.ByteWeights.insert(scaler.ByteWeights.end(), 4, static_cast<uint16_t>(t.Weight));
+    for (const ScaleTap& t : scaler.Columns)
+        scaler.ByteWeights.insert(scaler.ByteWeights.end(), 4, static_cast<uint16_t>(t.Weight));
     // For each source column, the last window column whose taps lie at or before it.
     scaler.LastInside.assign(static_cast<size_t>(sourceWidth), -1);
     for (int i = 0; i < pw; ++i) scaler.LastInside[static_cast<size_t>(scaler.Columns[static_cast<size_t>(i)].B)] = i;
     for (int x = 1; x < sourceWidth; ++x)
-        scaler.LastInside[static_cast<size_t>(x)] = std::max(scaler.LastInside[static_cast<size_t>(x)], scaler.LastInside[static_cast<size_t>(x - 1)]);
+        scaler.LastInside[static_cast<size_t>(x)] =
+            std::max(scaler.LastInside[static_cast<size_t>(x)], scaler.LastInside[static_cast<size_t>(x - 1)]);
 }
 
 PictureRect ScaleRect(Scaler& scaler, const Frame& frame, const ScreenRect& rect, uint32_t* pixels, int pitch) {

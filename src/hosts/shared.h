@@ -49,11 +49,35 @@ bool UpdateFrame(Frame& frame, std::vector<ScreenRect>& changed);
 bool FrameChanged(const Frame& frame);
 
 // Keys without a character of their own (or with a fixed one), as every host names them.
-enum class HostKey { Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete, Return, Escape,
-                     Backspace, Tab, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10 };
+enum class HostKey {
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Insert,
+    Delete,
+    Return,
+    Escape,
+    Backspace,
+    Tab,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10
+};
 void PushHostKey(HostKey key);
-void PushCtrlLetter(char letter);        // a to z: character codes 1 to 26
-void PushTypedText(const char* text);    // UTF-8; printable ASCII becomes keystrokes
+void PushCtrlLetter(char letter);      // a to z: character codes 1 to 26
+void PushTypedText(const char* text);  // UTF-8; printable ASCII becomes keystrokes
 
 // Where the picture lies in the host's surface, in the host's pixels.
 struct PictureRect {
@@ -76,14 +100,14 @@ struct ScaleTap {
     int Weight = 0;
 };
 struct Scaler {
-    PictureRect Picture;                        // where the picture lies in the surface
-    std::vector<ScaleTap> Columns, Rows;        // per picture column and row
-    std::vector<int> FirstColumn, LastColumn;   // per source column: the picture columns reading it
-    std::vector<int> FirstRow, LastRow;         // the same for rows
-    std::vector<uint32_t> LineA, LineB;         // source rows scaled across, reused row to row
-    std::vector<int> LastInside;                // per source column: the last picture column reading no further
-    std::vector<uint32_t> Second;               // the second colour of each picture column of a row
-    std::vector<uint16_t> ByteWeights;          // each column's weight, once for each byte of its pixel
+    PictureRect Picture;                       // where the picture lies in the surface
+    std::vector<ScaleTap> Columns, Rows;       // per picture column and row
+    std::vector<int> FirstColumn, LastColumn;  // per source column: the picture columns reading it
+    std::vector<int> FirstRow, LastRow;        // the same for rows
+    std::vector<uint32_t> LineA, LineB;        // source rows scaled across, reused row to row
+    std::vector<int> LastInside;               // per source column: the last picture column reading no further
+    std::vector<uint32_t> Second;              // the second colour of each picture column of a row
+    std::vector<uint16_t> ByteWeights;         // each column's weight, once for each byte of its pixel
 };
 // Lays the picture out at 4:3 (square pixels for ScaleKind::Square) in the middle of the
 // surface, with black bars left to the caller.
@@ -93,7 +117,6 @@ void LayOutScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int surface
 // rectangle written, W 0 when no window pixel reads it.
 PictureRect ScaleRect(Scaler& scaler, const Frame& frame, const ScreenRect& rect, uint32_t* pixels, int pitch);
 
-
 // The real-time loop ---------------------------------------------------------------------------
 
 // A wait lasts at most this long, so that the program's loops that watch the clock while they
@@ -102,23 +125,23 @@ constexpr uint64_t LongestWait = 250000;
 
 // What a real-time host does its own way, and the loop's state for it.
 struct RealTimeHost {
-    uint64_t (*Now)() = nullptr;                   // microseconds since the host opened
-    void (*TakeEvents)() = nullptr;                // what the user did, without waiting
+    uint64_t (*Now)() = nullptr;     // microseconds since the host opened
+    void (*TakeEvents)() = nullptr;  // what the user did, without waiting
     // Waits until `until` or the first event, then takes the events.
     void (*WaitForEvents)(uint64_t until) = nullptr;
-    void (*Present)() = nullptr;                   // shows Shown brought up to date
-    void (*TakeAudioTurn)() = nullptr;             // renders or queues the music up to now
-    uint64_t (*AudioDueAt)() = nullptr;            // when the music next wants a turn
+    void (*Present)() = nullptr;         // shows Shown brought up to date
+    void (*TakeAudioTurn)() = nullptr;   // renders or queues the music up to now
+    uint64_t (*AudioDueAt)() = nullptr;  // when the music next wants a turn
     // Whether the host must be given a turn at least once a frame while the program writes
     // without polling (a page: the browser runs only when the program waits).
     bool YieldsEveryFrame = false;
 
-    Frame Shown;                     // the picture as last presented
-    bool LayoutChanged = true;       // the whole picture goes again at the next present
-    uint64_t NextFrame = 0;          // the next frame at which a changed screen is shown
-    uint64_t HeldSince = UINT64_MAX; // since when a refresh holds back a changed screen
-    uint64_t LastWait = 0;           // when the host last waited
-    uint64_t PaceClock = 0;          // where drawing would be on a 386 with EGA
+    Frame Shown;                      // the picture as last presented
+    bool LayoutChanged = true;        // the whole picture goes again at the next present
+    uint64_t NextFrame = 0;           // the next frame at which a changed screen is shown
+    uint64_t HeldSince = UINT64_MAX;  // since when a refresh holds back a changed screen
+    uint64_t LastWait = 0;            // when the host last waited
+    uint64_t PaceClock = 0;           // where drawing would be on a 386 with EGA
 };
 
 // Whether what the user sees differs from what was presented: screen memory or the pointer.
@@ -145,6 +168,6 @@ void ChargeInRealTime(RealTimeHost& host, uint64_t microseconds);
 // Runs a program file of the current folder the way this system can (the host tables'
 // RunProgram): as a child process, or in a page, the archive's extractor in-process.
 int RunHostProgram(const std::string& path, const std::vector<std::string>& args, bool discardOutput,
-                    std::string& errors);
+                   std::string& errors);
 
 }  // namespace hosts

@@ -55,11 +55,17 @@ using namespace pc;
 namespace {
 
 // The kinds of event the page queues: [kind, a, b, c].
-enum EventKind { KeyEvent = 1, TextEvent = 2, CtrlLetterEvent = 3, MoveEvent = 4, ButtonEvent = 5,
-                 ScreenshotEvent = 6 };
+enum EventKind {
+    KeyEvent = 1,
+    TextEvent = 2,
+    CtrlLetterEvent = 3,
+    MoveEvent = 4,
+    ButtonEvent = 5,
+    ScreenshotEvent = 6
+};
 
 double StartMs = 0;
-RealTimeHost Loop;           // with the frame as last sent to the page
+RealTimeHost Loop;  // with the frame as last sent to the page
 std::vector<ScreenRect> Changed;
 std::vector<uint8_t> Rgba;
 // The music's rate while a tune plays, 0 between tunes. Its frames come from the machine's

@@ -31,15 +31,14 @@ using namespace pc;
 namespace {
 
 std::chrono::steady_clock::time_point Start;
-uint64_t LastPump = 0;          // when SDL last asked the X server for events
-uint64_t LastSdlPump = 0;       // when SDL's pump last ran (its own timers run there)
+uint64_t LastPump = 0;     // when SDL last asked the X server for events
+uint64_t LastSdlPump = 0;  // when SDL's pump last ran (its own timers run there)
 
 }  // namespace
 
 uint64_t Micros() {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::steady_clock::now() - Start)
-                                     .count());
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - Start).count());
 }
 
 namespace {
@@ -77,8 +76,8 @@ bool HostKeyOf(SDL_Keycode key, HostKey& out) {
 // has it down and takes the next press of it for nothing new, so that only its release comes:
 // when the pointer or the focus is back and the server has the button up, that release is
 // counted as the click it ends. Bits as the driver's: 1 left, 2 right.
-int HeldAway = 0;    // buttons SDL had down as the window lost the focus or was hidden
-int PressLost = 0;   // of those, the ones SDL still has down while the server has them up
+int HeldAway = 0;   // buttons SDL had down as the window lost the focus or was hidden
+int PressLost = 0;  // of those, the ones SDL still has down while the server has them up
 
 int DriverButtons(Uint32 sdlButtons) {
     return ((sdlButtons & SDL_BUTTON_LMASK) ? 1 : 0) | ((sdlButtons & SDL_BUTTON_RMASK) ? 2 : 0);
@@ -135,8 +134,7 @@ bool TakeWindowKey(const SDL_KeyboardEvent& e) {
         bool full = !ShownFullScreen();
         // SDL passes over a request for what it believes the window already is: it is put in
         // step with the window manager first.
-        if (SdlFullScreen() == full)
-            SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (SdlFullScreen() == full) SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_SetWindowFullscreen(Window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         Loop.LayoutChanged = true;
         return true;
@@ -151,8 +149,15 @@ bool TakeWindowKey(const SDL_KeyboardEvent& e) {
 // A modifier pressed on its own, on the way to a combination.
 bool IsModifier(SDL_Keycode key) {
     switch (key) {
-        case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT: case SDLK_LSHIFT:
-        case SDLK_RSHIFT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: return true;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_MODE: return true;
         default: return false;
     }
 }

@@ -18,8 +18,8 @@ inline SDL_Window* Window = nullptr;
 // On X11, the display and the viewer's window on it (XDisplay null elsewhere).
 inline Display* XDisplay = nullptr;
 inline ::Window XWindow = 0;
-inline bool DisplayLost = false;   // the X server went away: nothing more is sent to it
-inline bool WindowGone = false;    // another client destroyed the window: nothing more is drawn in it
+inline bool DisplayLost = false;  // the X server went away: nothing more is sent to it
+inline bool WindowGone = false;   // another client destroyed the window: nothing more is drawn in it
 // How the audio callback wakes the main loop: on X11 a counter the wait polls beside the X
 // connection, elsewhere an event in SDL's queue; and whether a wake-up is on its way.
 inline int AudioWakeFd = -1;
@@ -33,7 +33,7 @@ inline Scaler Scale;
 uint64_t Micros();
 
 // The picture (window_picture.cpp). Present is in hosts.h.
-void OpenXPicture();   // once the X connection is known: the shared-memory image, if it can be had
+void OpenXPicture();  // once the X connection is known: the shared-memory image, if it can be had
 void ClosePicture();
 
 // The sound output (window_audio.cpp); StartAudio and StopAudio are in hosts.h.

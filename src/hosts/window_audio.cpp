@@ -95,12 +95,11 @@ void OpenAudioDevice() {
 
 }  // namespace
 
-
 bool StartAudio(AudioRenderer renderer, int rate) {
     if (!AudioTried) OpenAudioDevice();
     if (AudioDevice == 0) return false;
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 2, rate, DeviceFormat.format, DeviceFormat.channels,
-                                                 DeviceFormat.freq);
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16SYS, 2, rate, DeviceFormat.format, DeviceFormat.channels, DeviceFormat.freq);
     if (stream == nullptr) return false;
     SDL_LockAudioDevice(AudioDevice);
     AudioStream = stream;

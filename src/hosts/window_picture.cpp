@@ -48,7 +48,7 @@ struct XPicture {
     XImage* Image = nullptr;
     XShmSegmentInfo Segment{};
 };
-XPicture Shared;   // the image shared with the server, in use once it has its context
+XPicture Shared;  // the image shared with the server, in use once it has its context
 bool XAttachRefused = false;
 
 int NoteAttachRefused(Display*, XErrorEvent*) {
@@ -70,16 +70,16 @@ void DropXImage() {
 // refuses one, or its pixels are not 0xRRGGBB.
 bool MakeXImage(int width, int height) {
     DropXImage();
-    XImage* image = XShmCreateImage(XDisplay, Shared.Kind, XDepth, ZPixmap, nullptr,
-                                    &Shared.Segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XImage* image = XShmCreateImage(XDisplay, Shared.Kind, XDepth, ZPixmap, nullptr, &Shared.Segment,
+                                    static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (image == nullptr) return false;
     if (image->bits_per_pixel != 32 || image->byte_order != LSBFirst || image->red_mask != 0xFF0000 ||
         image->green_mask != 0x00FF00 || image->blue_mask != 0x0000FF) {
         XDestroyImage(image);
         return false;
     }
-    int id = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height),
-                    IPC_CREAT | 0600);
+    int id =
+        shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height), IPC_CREAT | 0600);
     void* at = id < 0 ? reinterpret_cast<void*>(-1) : shmat(id, nullptr, 0);
     if (at == reinterpret_cast<void*>(-1)) {
         if (id >= 0) shmctl(id, IPC_RMID, nullptr);
@@ -120,7 +120,9 @@ struct Target {
 };
 
 // Whether the next present lays the picture out afresh: the window or the picture's size changed.
-bool LayoutPending() { return Loop.LayoutChanged || Loop.Shown.Width != LaidOutWidth || Loop.Shown.Height != LaidOutHeight; }
+bool LayoutPending() {
+    return Loop.LayoutChanged || Loop.Shown.Width != LaidOutWidth || Loop.Shown.Height != LaidOutHeight;
+}
 
 // The window's size in pixels as the X server has it, else as SDL has it. SDL takes a
 // full-screen request as done at the desktop's size, and where no window manager carries it
@@ -138,7 +140,8 @@ void WindowSize(int& width, int& height) {
 // The X image, made again at a new window size; false (SDL's surface from then on) when it
 // cannot be had. The size is asked again only when the layout changes.
 bool XTarget(Target& t) {
-    int width = Shared.Image != nullptr ? Shared.Image->width : 0, height = Shared.Image != nullptr ? Shared.Image->height : 0;
+    int width = Shared.Image != nullptr ? Shared.Image->width : 0,
+        height = Shared.Image != nullptr ? Shared.Image->height : 0;
     if (Loop.LayoutChanged || Shared.Image == nullptr) WindowSize(width, height);
     if (Shared.Image == nullptr || Shared.Image->width != width || Shared.Image->height != height) {
         if (!MakeXImage(width, height)) {

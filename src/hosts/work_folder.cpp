@@ -23,7 +23,6 @@ constexpr const char* RunningArchiveName = "maga.exe";
 // The copy is written under a name no DOS call can reach, then renamed over mag.30.
 constexpr const char* ArchiveCopyName = ".mag.30.new";
 
-
 bool Absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
 std::string Join(const std::string& folder, const std::string& name) {
@@ -116,8 +115,7 @@ bool ReadOwnArchive(std::vector<char>& bytes) {
 // back, as start-up would give it: a fresh copy beside it would refuse every later start.
 void RecoverRunningArchive() {
     struct stat st {};
-    if (lstat(ArchiveName, &st) != 0 && errno == ENOENT && lstat(RunningArchiveName, &st) == 0 &&
-        S_ISREG(st.st_mode))
+    if (lstat(ArchiveName, &st) != 0 && errno == ENOENT && lstat(RunningArchiveName, &st) == 0 && S_ISREG(st.st_mode))
         rename(RunningArchiveName, ArchiveName);
 }
 
@@ -177,8 +175,8 @@ WorkFolder ChooseWorkFolder(const WorkFolderFacts& facts) {
     folder.Archive = !facts.InstalledArchive.empty() ? facts.InstalledArchive : facts.BinaryArchive;
     folder.Own = true;
     if (!facts.GlimmerHome.empty()) {
-        folder.Path = Tidy(Absolute(facts.GlimmerHome) ? facts.GlimmerHome
-                                                      : Join(facts.CurrentFolder, facts.GlimmerHome));
+        folder.Path =
+            Tidy(Absolute(facts.GlimmerHome) ? facts.GlimmerHome : Join(facts.CurrentFolder, facts.GlimmerHome));
     } else if (Absolute(facts.XdgDataHome)) {
         // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
         folder.Path = Tidy(Join(facts.XdgDataHome, "glimmerquays/30"));
@@ -198,8 +196,7 @@ std::string EnterWorkFolder(const WorkFolder& folder, MachineSettings& settings)
 
     std::string error = MakeFolders(folder.Path);
     if (!error.empty()) return error;
-    if (chdir(folder.Path.c_str()) != 0)
-        return "Cannot enter " + folder.Path + ": " + std::strerror(errno);
+    if (chdir(folder.Path.c_str()) != 0) return "Cannot enter " + folder.Path + ": " + std::strerror(errno);
     // The archive is touched only under the folder's lock: a viewer running here renames its
     // archive while it unpacks, and a copy put in its place would stop that viewer. Without the
     // lock the folder stays as it is, and start-up refuses this start.

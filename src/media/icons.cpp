@@ -23,8 +23,7 @@ struct IconHead {
 // Reads the header and the first directory entry; false when the file gives fewer bytes.
 bool ReadHead(pc::FileHandle handle, IconHead& head) {
     size_t got = 0;
-    return pc::ReadFile(handle, head.Bytes.data(), head.Bytes.size(), got) == 0 &&
-           got == head.Bytes.size();
+    return pc::ReadFile(handle, head.Bytes.data(), head.Bytes.size(), got) == 0 && got == head.Bytes.size();
 }
 
 }  // namespace
@@ -36,9 +35,8 @@ bool IconFileValid(std::string_view fileName) {
     if (pc::OpenFile(fileName, handle) != 0) return false;
     uint32_t size = 0;
     IconHead head;
-    bool valid = pc::GetFileSize(handle, size) == 0 && size == IconFileSize &&
-                 ReadHead(handle, head) && head.Width() == IconSize &&
-                 head.Height() == IconSize && head.Colours() == 16;
+    bool valid = pc::GetFileSize(handle, size) == 0 && size == IconFileSize && ReadHead(handle, head) &&
+                 head.Width() == IconSize && head.Height() == IconSize && head.Colours() == 16;
     pc::CloseFile(handle);
     return valid;
 }
@@ -65,8 +63,8 @@ IconGrid LoadIcon(std::string_view fileName) {
         // A read that fails after the check leaves the rest of the image black.
         IconHead head;
         uint32_t size = 0;
-        if (ReadHead(handle, head) && pc::GetFileSize(handle, size) == 0 &&
-            size >= ImageFromEnd && pc::SeekFile(handle, size - ImageFromEnd) == 0 &&
+        if (ReadHead(handle, head) && pc::GetFileSize(handle, size) == 0 && size >= ImageFromEnd &&
+            pc::SeekFile(handle, size - ImageFromEnd) == 0 &&
             pc::ReadFile(handle, image.data(), image.size(), got) != 0) {
             got = 0;
         }
@@ -79,8 +77,7 @@ void PaintIcon(int16_t x, int16_t y, const IconGrid& grid) {
     // No transparency: the whole square replaces what was under it.
     for (size_t row = 0; row < IconSize; ++row) {
         for (size_t column = 0; column < IconSize; ++column) {
-            pc::PutPixel(x + static_cast<int>(column), y + static_cast<int>(row),
-                               grid[row][column]);
+            pc::PutPixel(x + static_cast<int>(column), y + static_cast<int>(row), grid[row][column]);
         }
     }
 }

@@ -20,13 +20,12 @@ void DetectSoundDevices();
 // Channel 4 first, channel 1 last; 0 to 255.
 void SetChannelVolumes(uint8_t channel4, uint8_t channel3, uint8_t channel2, uint8_t channel1);
 // result: 0 playing, 1 missing or unreadable, 2 a module already plays, 4 out of memory.
-void PlayModule(uint16_t& result, uint16_t device, uint16_t rate, uint16_t effects,
-                uint16_t endMode, std::string_view fileName);
+void PlayModule(uint16_t& result, uint16_t device, uint16_t rate, uint16_t effects, uint16_t endMode,
+                std::string_view fileName);
 void StopModule();
 void GetSongPosition(bool& stopped, uint16_t& speed, uint16_t& position, uint16_t& rowOffset);
 // Levels 0 to 64, channel 4 first, channel 1 last.
-void GetChannelLevels(uint8_t& channel4, uint8_t& channel3, uint8_t& channel2,
-                      uint8_t& channel1);
+void GetChannelLevels(uint8_t& channel4, uint8_t& channel3, uint8_t& channel2, uint8_t& channel1);
 // result: 0 playing, 1 missing, 2 out of memory.
 void PlaySample(uint16_t& result, uint16_t period, std::string_view fileName);
 
@@ -57,12 +56,11 @@ void FadeOutPalette();
 // ---------------------------------------------------------------------------------------------
 // Icon files
 
-constexpr size_t IconSize = 32;           // pixels a side
-constexpr size_t IconImageBytes = 512;    // the colour image: 32 rows of 16 bytes
+constexpr size_t IconSize = 32;                                        // pixels a side
+constexpr size_t IconImageBytes = 512;                                 // the colour image: 32 rows of 16 bytes
 using IconGrid = std::array<std::array<uint8_t, IconSize>, IconSize>;  // [row][column] colours
 
-constexpr std::array<uint8_t, 16> IconColourMap = {0, 4, 2, 6, 1, 5, 3, 8,
-                                                   7, 12, 10, 14, 9, 13, 11, 15};
+constexpr std::array<uint8_t, 16> IconColourMap = {0, 4, 2, 6, 1, 5, 3, 8, 7, 12, 10, 14, 9, 13, 11, 15};
 
 bool IconFileValid(std::string_view fileName);
 IconGrid LoadIcon(std::string_view fileName);

@@ -17,7 +17,7 @@ namespace {
 // read in one go, header and palette included.
 constexpr size_t PcxBlock = 65521;
 constexpr uint32_t PcxHeaderSize = 128;
-constexpr uint32_t PcxTrailerSize = 769;   // the marker byte and 768 palette bytes
+constexpr uint32_t PcxTrailerSize = 769;  // the marker byte and 768 palette bytes
 constexpr uint8_t PaletteMarker = 0x0C;
 constexpr uint8_t FirstCountByte = 192;
 

@@ -18,17 +18,17 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Constants
 
-constexpr int LowestRate = 4661;               // the slowest rate the player takes
-constexpr int HighestRate = XMP_MAX_SRATE;     // libxmp mixes natively up to 49,170 Hz
-constexpr int PeriodClock = 3579546;           // sample rate = PeriodClock / period
-constexpr int TimerClock = 1193182;            // the PC timer drives the speaker
-constexpr int MostSpeakerSteps = 64;           // 6-bit amplitude, as speaker drivers used
+constexpr int LowestRate = 4661;            // the slowest rate the player takes
+constexpr int HighestRate = XMP_MAX_SRATE;  // libxmp mixes natively up to 49,170 Hz
+constexpr int PeriodClock = 3579546;        // sample rate = PeriodClock / period
+constexpr int TimerClock = 1193182;         // the PC timer drives the speaker
+constexpr int MostSpeakerSteps = 64;        // 6-bit amplitude, as speaker drivers used
 constexpr uint32_t LongestSample = 65535;
-constexpr int Tracks = 4;                      // channels 1 to 4 carry volumes and levels
-constexpr int LevelDecay = 2;                  // taken off a level at every tick in between
+constexpr int Tracks = 4;      // channels 1 to 4 carry volumes and levels
+constexpr int LevelDecay = 2;  // taken off a level at every tick in between
 constexpr int LevelTop = 64;
-constexpr uint8_t VolumeCommand = 0x0C;        // Cxx: set the channel's volume
-constexpr uint16_t DefaultSpeed = 6;           // ticks a row before a module says otherwise
+constexpr uint8_t VolumeCommand = 0x0C;  // Cxx: set the channel's volume
+constexpr uint16_t DefaultSpeed = 6;     // ticks a row before a module says otherwise
 
 enum class Output { Speaker, SoundBlaster, Silent };
 
@@ -36,16 +36,15 @@ enum class Output { Speaker, SoundBlaster, Silent };
 // What the foreground and the renderer hand each other: each value one atomic word, so neither
 // side waits for the other.
 
-std::atomic<uint32_t> ChannelVolumes{0};       // channel 1 in the low byte, channel 4 in the top
-std::atomic<bool> VolumesEverSet{false};        // SetChannelVolumes was called at least once
+std::atomic<uint32_t> ChannelVolumes{0};  // channel 1 in the low byte, channel 4 in the top
+std::atomic<bool> VolumesEverSet{false};  // SetChannelVolumes was called at least once
 std::array<std::atomic<uint8_t>, Tracks> ChannelLevels{};
-std::atomic<uint64_t> SongPosition{0};         // packed by PackPosition
+std::atomic<uint64_t> SongPosition{0};  // packed by PackPosition
 std::atomic<bool> ModulePlaying{false};
-bool SoundBlasterFound = false;                // set by DetectSoundDevices
+bool SoundBlasterFound = false;  // set by DetectSoundDevices
 
 uint64_t PackPosition(bool stopped, uint16_t speed, uint16_t position, uint16_t rowOffset) {
-    return (uint64_t{stopped} << 48) | (uint64_t{speed} << 32) | (uint64_t{position} << 16) |
-           rowOffset;
+    return (uint64_t{stopped} << 48) | (uint64_t{speed} << 32) | (uint64_t{position} << 16) | rowOffset;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -56,24 +55,24 @@ struct Song {
     xmp_context Context = nullptr;
     Output Device = Output::Silent;
     int Rate = 0;
-    int SpeakerStep = 1;                       // amplitude quantum of the speaker output
+    int SpeakerStep = 1;  // amplitude quantum of the speaker output
     int ModuleChannels = 0;
     uint16_t FirstSpeed = DefaultSpeed;
     std::array<uint8_t, 256> SampleVolumes{};  // by 1-based sample number
     std::array<uint8_t, Tracks> LastSample{};  // the sample a note without a number plays
     std::array<int, Tracks> Volumes{};         // its volume as any later Cxx changed it
     std::array<int, Tracks> Levels{};
-    uint64_t AppliedVolumes = ~uint64_t{0};    // none yet: the first tick applies them
-    int Gain = 0;                              // the common volume 0..255 of this tick
-    const int16_t* Tick = nullptr;             // the rest of the current tick, stereo frames
+    uint64_t AppliedVolumes = ~uint64_t{0};  // none yet: the first tick applies them
+    int Gain = 0;                            // the common volume 0..255 of this tick
+    const int16_t* Tick = nullptr;           // the rest of the current tick, stereo frames
     int TickLeft = 0;
-    bool Ended = false;                        // libxmp would play no further
+    bool Ended = false;  // libxmp would play no further
     xmp_frame_info Info{};
 };
 
 struct Voice {
     std::vector<int8_t> Data;
-    uint64_t Position = 0;                     // 32.32 fixed point, in samples
+    uint64_t Position = 0;  // 32.32 fixed point, in samples
     uint64_t Step = 0;
     bool Sounding = false;
 };
@@ -135,8 +134,7 @@ void PlayTick(Song& song) {
     if (song.Ended) return;
     xmp_get_frame_info(song.Context, &song.Info);
     UpdateLevels(song);
-    SongPosition.store(PackPosition(false, static_cast<uint16_t>(song.Info.speed),
-                                    static_cast<uint16_t>(song.Info.pos),
+    SongPosition.store(PackPosition(false, static_cast<uint16_t>(song.Info.speed), static_cast<uint16_t>(song.Info.pos),
                                     static_cast<uint16_t>(song.Info.row * 16)),
                        std::memory_order_relaxed);
     song.Tick = static_cast<const int16_t*>(song.Info.buffer);
@@ -187,21 +185,19 @@ void MixFrames(Song& song, Voice& voice, int16_t* out, int count) {
             right = right / 2 + v / 2;
         }
         switch (song.Device) {
-        case Output::SoundBlaster:
-            out[2 * i] = Clamp16(left);
-            out[2 * i + 1] = Clamp16(right);
-            break;
-        case Output::Speaker: {
-            // A speaker pulsed at the mixing rate: one channel, a few amplitude steps.
-            int mono = (left + right) / 2;
-            int step = song.SpeakerStep;
-            int q = (mono >= 0 ? mono + step / 2 : mono - step / 2) / step * step;
-            out[2 * i] = out[2 * i + 1] = Clamp16(q);
-            break;
-        }
-        case Output::Silent:
-            out[2 * i] = out[2 * i + 1] = 0;
-            break;
+            case Output::SoundBlaster:
+                out[2 * i] = Clamp16(left);
+                out[2 * i + 1] = Clamp16(right);
+                break;
+            case Output::Speaker: {
+                // A speaker pulsed at the mixing rate: one channel, a few amplitude steps.
+                int mono = (left + right) / 2;
+                int step = song.SpeakerStep;
+                int q = (mono >= 0 ? mono + step / 2 : mono - step / 2) / step * step;
+                out[2 * i] = out[2 * i + 1] = Clamp16(q);
+                break;
+            }
+            case Output::Silent: out[2 * i] = out[2 * i + 1] = 0; break;
         }
     }
 }
@@ -255,8 +251,7 @@ uint16_t LoadSong(Song& song, std::string_view fileName, int rate) {
     }
     song.Context = xmp_create_context();
     if (song.Context == nullptr) return 4;
-    int error = xmp_load_module_from_memory(song.Context, bytes.data(),
-                                            static_cast<long>(bytes.size()));
+    int error = xmp_load_module_from_memory(song.Context, bytes.data(), static_cast<long>(bytes.size()));
     if (error == 0) {
         xmp_module_info info{};
         xmp_get_module_info(song.Context, &info);
@@ -305,21 +300,20 @@ void FreeSong(Song& song) {
 
 void DetectSoundDevices() {
     SoundBlasterFound = false;
-    for (uint16_t base = 0x210; base <= 0x260 && !SoundBlasterFound; base += 0x10)
-        SoundBlasterFound = DspAnswers(base);
+    for (uint16_t base = 0x210; base <= 0x260 && !SoundBlasterFound; base += 0x10) SoundBlasterFound = DspAnswers(base);
 }
 
 void SetChannelVolumes(uint8_t channel4, uint8_t channel3, uint8_t channel2, uint8_t channel1) {
     VolumesEverSet.store(true, std::memory_order_relaxed);
-    ChannelVolumes.store(uint32_t{channel1} | uint32_t{channel2} << 8 | uint32_t{channel3} << 16 |
-                             uint32_t{channel4} << 24,
-                         std::memory_order_relaxed);
+    ChannelVolumes.store(
+        uint32_t{channel1} | uint32_t{channel2} << 8 | uint32_t{channel3} << 16 | uint32_t{channel4} << 24,
+        std::memory_order_relaxed);
 }
 
 // Every effect is played and every song goes on from order 0 at its end, whatever the effects
 // flag and the end mode say: the viewer only ever asks for that (0 and 4).
-void PlayModule(uint16_t& result, uint16_t device, uint16_t rate, uint16_t /*effects*/,
-                uint16_t /*endMode*/, std::string_view fileName) {
+void PlayModule(uint16_t& result, uint16_t device, uint16_t rate, uint16_t /*effects*/, uint16_t /*endMode*/,
+                std::string_view fileName) {
     if (ModulePlaying.load()) {
         result = 2;
         return;
@@ -372,8 +366,7 @@ void GetSongPosition(bool& stopped, uint16_t& speed, uint16_t& position, uint16_
     rowOffset = static_cast<uint16_t>(p);
 }
 
-void GetChannelLevels(uint8_t& channel4, uint8_t& channel3, uint8_t& channel2,
-                      uint8_t& channel1) {
+void GetChannelLevels(uint8_t& channel4, uint8_t& channel3, uint8_t& channel2, uint8_t& channel1) {
     channel1 = ChannelLevels[0].load(std::memory_order_relaxed);
     channel2 = ChannelLevels[1].load(std::memory_order_relaxed);
     channel3 = ChannelLevels[2].load(std::memory_order_relaxed);

@@ -21,7 +21,6 @@
 
 namespace pc {
 
-
 namespace {
 
 constexpr int MaxOpenFiles = 15;
@@ -32,7 +31,8 @@ bool SameName(std::string_view a, const char* b) {
     size_t n = std::strlen(b);
     if (a.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
     }
     return true;
 }
@@ -176,7 +176,8 @@ std::string HostPath(std::string_view name) {
 
 int OpenFile(std::string_view name, FileHandle& handle) {
     handle = NoFile;
-    if (!archive::IsPlainDosName(name)) return name.find_first_of("/\\:") != std::string_view::npos ? dos::PathNotFound : dos::FileNotFound;
+    if (!archive::IsPlainDosName(name))
+        return name.find_first_of("/\\:") != std::string_view::npos ? dos::PathNotFound : dos::FileNotFound;
     int fd = OnFoundFile(name, [](const std::string& path) { return open(path.c_str(), O_RDONLY | OpenFlags); });
     if (fd < 0) return FromErrno(dos::FileNotFound);
     return TakeHandle(fd, false, handle);
@@ -184,7 +185,8 @@ int OpenFile(std::string_view name, FileHandle& handle) {
 
 int CreateFile(std::string_view name, FileHandle& handle) {
     handle = NoFile;
-    if (!archive::IsPlainDosName(name)) return name.find_first_of("/\\:") != std::string_view::npos ? dos::PathNotFound : dos::AccessDenied;
+    if (!archive::IsPlainDosName(name))
+        return name.find_first_of("/\\:") != std::string_view::npos ? dos::PathNotFound : dos::AccessDenied;
     std::string path = HostPath(name);
     if (ReadOnly(path)) return dos::AccessDenied;
     if (FreeSlot() < 0) return dos::TooManyOpenFiles;
@@ -329,11 +331,12 @@ int32_t FreeBytes() {
 // The folder lock ------------------------------------------------------------------------------
 
 namespace {
-int LockFd = -1;   // the current folder, locked for the whole run
+int LockFd = -1;  // the current folder, locked for the whole run
 }  // namespace
 
 bool LockFolder() {
-    struct stat here {}, held {};
+    struct stat here {
+    }, held{};
     if (LockFd >= 0 && stat(".", &here) == 0 && fstat(LockFd, &held) == 0 && here.st_dev == held.st_dev &&
         here.st_ino == held.st_ino)
         return true;
@@ -415,8 +418,8 @@ namespace {
 std::string PrinterPath;
 int PrinterFd = -1;
 bool PrinterBroken = false;
-bool PrinterIsPipe = false;   // a pipe or socket: a reader that went away must not end the run
-bool PrinterInFolder = false; // the default file in the folder, never written through a link
+bool PrinterIsPipe = false;    // a pipe or socket: a reader that went away must not end the run
+bool PrinterInFolder = false;  // the default file in the folder, never written through a link
 }  // namespace
 
 // The setting is a host path, never a DOS name: to DOS the default "LPT1.PRN" is the device

@@ -20,6 +20,8 @@ constexpr uint8_t PackRow(const char (&row)[9]) {
 
 }  // namespace
 
+// The glyphs are drawn as pictures, a row a line: the formatter leaves them as they stand.
+// clang-format off
 #define GLYPH(r0, r1, r2, r3, r4, r5, r6, r7)                                                 \
     {                                                                                          \
         PackRow(r0), PackRow(r1), PackRow(r2), PackRow(r3), PackRow(r4), PackRow(r5),          \
@@ -2354,6 +2356,7 @@ constexpr uint8_t Font8x8[256][8] = {
           "........",
           "........"),
 };
+// clang-format on
 
 #undef GLYPH
 

@@ -8,10 +8,9 @@
 
 namespace pc {
 
-
-const std::array<uint32_t, 16> EgaPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+const std::array<uint32_t, 16> EgaPalette = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 namespace {
 
@@ -224,7 +223,7 @@ const uint8_t* EgaScreen() { return Pc().Ega.data(); }
 
 namespace {
 
-constexpr int MostRects = 32;   // past this a frame is sent as the rectangle around them all
+constexpr int MostRects = 32;  // past this a frame is sent as the rectangle around them all
 // Two rectangles are sent as one when that adds at most this many unchanged pixels: a meter
 // column whose bar moved in three places is one rectangle, the two columns stay two.
 constexpr int MergeSlack = 64 * 64;
@@ -281,7 +280,7 @@ void MergeNearby(std::vector<ScreenRect>& rects) {
             if (Area(both) > Area(rects[i]) + Area(rects[j]) + MergeSlack) continue;
             rects[i] = both;
             rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-            j = i;   // the grown rectangle may now reach others
+            j = i;  // the grown rectangle may now reach others
         }
     }
 }
@@ -358,7 +357,8 @@ std::vector<uint8_t> ScreenPicture(int& width, int& height) {
         rgb.resize(static_cast<size_t>(PictureBytes) * 3);
         for (int i = 0; i < PictureBytes; ++i) {
             size_t c = s.Vga[static_cast<size_t>(i)] * 3u;
-            for (int k = 0; k < 3; ++k) rgb[static_cast<size_t>(i * 3 + k)] = static_cast<uint8_t>(s.Dac[c + static_cast<size_t>(k)] * 4);
+            for (int k = 0; k < 3; ++k)
+                rgb[static_cast<size_t>(i * 3 + k)] = static_cast<uint8_t>(s.Dac[c + static_cast<size_t>(k)] * 4);
         }
         return rgb;
     }

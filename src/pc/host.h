@@ -17,13 +17,13 @@ namespace pc {
 enum class AudioPath { Muted, Device, Loop };
 
 struct Host {
-    bool (*Open)();                          // false: this host cannot show the PC here
-    void (*TakeInput)();                     // brings in what the user did, at every poll
-    void (*Idle)();                          // a poll found nothing: wait for something to do
-    uint64_t (*Now)();                       // microseconds since the host opened
+    bool (*Open)();       // false: this host cannot show the PC here
+    void (*TakeInput)();  // brings in what the user did, at every poll
+    void (*Idle)();       // a poll found nothing: wait for something to do
+    uint64_t (*Now)();    // microseconds since the host opened
     void (*SleepUntil)(uint64_t microseconds);
-    void (*Charge)(uint64_t microseconds);   // drawing cost, where drawing is paced
-    void (*Refresh)();                       // shows what the program wrote where it does not poll
+    void (*Charge)(uint64_t microseconds);  // drawing cost, where drawing is paced
+    void (*Refresh)();                      // shows what the program wrote where it does not poll
     void (*Close)();
     AudioPath (*StartAudio)(AudioRenderer renderer, int rate);
     void (*StopAudio)();

@@ -4,7 +4,6 @@
 
 namespace pc {
 
-
 bool BiosKeyWaiting() {
     HostTakeInput();
     if (!Pc().Keys.empty()) return true;
@@ -48,9 +47,7 @@ void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
         case 1:
             if (m.Counter < 0) ++m.Counter;
             break;
-        case 2:
-            --m.Counter;
-            break;
+        case 2: --m.Counter; break;
         case 3: {
             HostTakeInput();
             int before = m.Buttons;

@@ -123,9 +123,9 @@ namespace {
 std::recursive_mutex AudioMutex;
 AudioRenderer Renderer = nullptr;
 int RendererRate = 0;
-uint64_t RenderedFrames = 0;       // frames rendered since StartAudio (audio in the main loop)
+uint64_t RenderedFrames = 0;  // frames rendered since StartAudio (audio in the main loop)
 uint64_t AudioStartMicros = 0;
-uint64_t RenderedUntil = 0;        // the time the main loop last rendered up to
+uint64_t RenderedUntil = 0;  // the time the main loop last rendered up to
 bool AudioInDevice = false;
 
 void RenderFrames(uint64_t frames) {
@@ -226,14 +226,12 @@ uint8_t RetraceStatus() {
     // would give the same phase as the one before waits for the next change of phase.
     State& s = Pc();
     uint64_t now = HostNow();
-    auto phase = [](uint64_t t) {
-        return (t % FrameMicroseconds) < RetraceMicroseconds ? uint8_t{8} : uint8_t{0};
-    };
+    auto phase = [](uint64_t t) { return (t % FrameMicroseconds) < RetraceMicroseconds ? uint8_t{8} : uint8_t{0}; };
     uint8_t value = phase(now);
     if (value == s.LastRetraceRead) {
         uint64_t inFrame = now % FrameMicroseconds;
-        uint64_t next = inFrame < RetraceMicroseconds ? now - inFrame + RetraceMicroseconds
-                                                      : now - inFrame + FrameMicroseconds;
+        uint64_t next =
+            inFrame < RetraceMicroseconds ? now - inFrame + RetraceMicroseconds : now - inFrame + FrameMicroseconds;
         HostSleepUntil(next);
         value = phase(HostNow());
     }
@@ -287,7 +285,7 @@ void OutPort(uint16_t port, uint8_t value) {
 namespace {
 uint32_t Eflags = 0x0002;
 uint32_t Cr0 = 0x00000010;
-}
+}  // namespace
 
 uint16_t WriteReadFlags(uint16_t flags) {
     switch (Pc().Settings.Cpu) {
@@ -341,8 +339,7 @@ FarPointer GetInterruptVector(int number) {
 uint8_t PeekByte(FarPointer at) {
     if (at.Segment == IretStub.Segment && at.Offset == IretStub.Offset) return 0xCF;
     if (at.Segment == MouseEntry.Segment && at.Offset == MouseEntry.Offset) return 0x55;
-    if (at.Segment == EmsEntry.Segment && Pc().Settings.Ems && at.Offset >= 0x0A &&
-        at.Offset < 0x0A + 8) {
+    if (at.Segment == EmsEntry.Segment && Pc().Settings.Ems && at.Offset >= 0x0A && at.Offset < 0x0A + 8) {
         return static_cast<uint8_t>(EmsName[at.Offset - 0x0A]);
     }
     return 0;

@@ -67,19 +67,19 @@ enum class ScaleKind { Sharp, Nearest, Linear, Square };
 // The machine as the environment describes it; read by StartMachine, fixed afterwards.
 struct MachineSettings {
     VideoKind Video = VideoKind::Window;
-    std::string InputScript;             // GLIMMER_INPUT
-    std::string ShotFolder = ".";        // GLIMMER_SHOTS
+    std::string InputScript;       // GLIMMER_INPUT
+    std::string ShotFolder = ".";  // GLIMMER_SHOTS
     AudioKind Audio = AudioKind::Sdl;
     MouseKind Mouse = MouseKind::Present;
     CpuKind Cpu = CpuKind::I486;
     bool Ems = false;
-    int SoundBlasterBase = 0x220;        // 0: no card
+    int SoundBlasterBase = 0x220;  // 0: no card
     bool SoundBlasterStuck = false;
     bool FreeBytesSet = false;
     int64_t FreeBytes = 0;
     char Drive = 'C';
-    std::string Printer = "LPT1.PRN";    // GLIMMER_LPT1
-    bool Pace = true;                    // GLIMMER_PACE=386
+    std::string Printer = "LPT1.PRN";  // GLIMMER_LPT1
+    bool Pace = true;                  // GLIMMER_PACE=386
     ScaleKind Scale = ScaleKind::Sharp;
 };
 
@@ -103,8 +103,8 @@ void SetBreakHandler(BreakHandler handler);
 // Video modes, colour registers, ports and picture memory
 
 constexpr int TextMode = 3;
-constexpr int EgaMode = 16;   // 640x350, 16 colours
-constexpr int VgaMode = 19;   // 320x200, 256 colours
+constexpr int EgaMode = 16;  // 640x350, 16 colours
+constexpr int VgaMode = 19;  // 320x200, 256 colours
 
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 350;
@@ -133,25 +133,24 @@ uint8_t* PictureMemory();
 // Graphics library for the 640x350 16-colour screen
 
 // EGA colour indices the viewer draws with.
-constexpr int Black = 0, Blue = 1, LightGrey = 7, DarkGrey = 8, LightBlue = 9, LightGreen = 10,
-              White = 15;
+constexpr int Black = 0, Blue = 1, LightGrey = 7, DarkGrey = 8, LightBlue = 9, LightGreen = 10, White = 15;
 
 // Switches to mode 16 with the graphics context at its defaults (colour 15, fill 15, size 1).
 // Returns false when there is no EGA/VGA adapter (GLIMMER_VIDEO=none).
 bool InitGraphics();
-void CloseGraphics();   // back to text mode 3
+void CloseGraphics();  // back to text mode 3
 
-void SetColour(int colour);            // line and text colour
+void SetColour(int colour);  // line and text colour
 int GetColour();
-void SetFillColour(int colour);        // solid fill
+void SetFillColour(int colour);  // solid fill
 int GetFillColour();
-void SetTextSize(int size);            // 1 to 3
+void SetTextSize(int size);  // 1 to 3
 int GetTextSize();
 
-void DrawLine(int x1, int y1, int x2, int y2);      // inclusive ends, clipped
-void FillBar(int x1, int y1, int x2, int y2);       // either corner order, clipped
+void DrawLine(int x1, int y1, int x2, int y2);  // inclusive ends, clipped
+void FillBar(int x1, int y1, int x2, int y2);   // either corner order, clipped
 void PutPixel(int x, int y, int colour);
-int GetPixel(int x, int y);                          // 0 outside the screen
+int GetPixel(int x, int y);  // 0 outside the screen
 // Text in the 8x8 font: only the glyph's set pixels are drawn, each as a size x size block.
 void DrawText(int x, int y, std::string_view text);
 
@@ -180,11 +179,11 @@ constexpr int ConsoleColumns = 80;
 constexpr int ConsoleRows = 25;
 
 void ConsoleClear();
-void ConsoleGotoXY(int column, int row);     // 1-based, as CRT's GotoXY
-int ConsoleColumn();                         // 1-based cursor column
-int ConsoleRow();                            // 1-based cursor row
+void ConsoleGotoXY(int column, int row);  // 1-based, as CRT's GotoXY
+int ConsoleColumn();                      // 1-based cursor column
+int ConsoleRow();                         // 1-based cursor row
 void ConsoleTextColour(int colour);
-void ConsoleWrite(std::string_view text);    // code page 437 bytes, no line end
+void ConsoleWrite(std::string_view text);  // code page 437 bytes, no line end
 void ConsoleWriteLine(std::string_view text = {});
 // The character and colour at a cell (1-based), for tests and screenshots.
 uint8_t ConsoleCharAt(int column, int row);
@@ -203,11 +202,11 @@ void WriteErrorOnConsole(std::string_view text);
 // ---------------------------------------------------------------------------------------------
 // Keyboard: the BIOS buffer (15 keystrokes) and the key reader above it
 
-bool BiosKeyWaiting();           // function 1: peek
-uint16_t BiosReadKey();          // function 0: scan code << 8 | character; waits for a key
+bool BiosKeyWaiting();   // function 1: peek
+uint16_t BiosReadKey();  // function 0: scan code << 8 | character; waits for a key
 // The key reader: a key without a character gives 0, then its scan code on the next read.
-bool KeyPressed();               // a key is in the buffer or a second half is pending
-uint8_t ReadKey();               // waits for a key
+bool KeyPressed();  // a key is in the buffer or a second half is pending
+uint8_t ReadKey();  // waits for a key
 
 // ---------------------------------------------------------------------------------------------
 // Mouse driver (interrupt 33h) and interrupt vectors
@@ -229,7 +228,7 @@ void SwapVectors();
 void MouseInterrupt(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx);
 // Mouse function 9: the pointer shape, 16 screen-mask words then 16 pointer-mask words.
 void SetMousePointer(int hotX, int hotY, const std::array<uint16_t, 32>& masks);
-int MouseDisplayCounter();       // -1 at start; the pointer shows while it is 0
+int MouseDisplayCounter();  // -1 at start; the pointer shows while it is 0
 
 // ---------------------------------------------------------------------------------------------
 // Processor: the registers the class test reads
@@ -249,15 +248,15 @@ uint32_t ReadEflags();
 // device or a pipe under a file's name is refused (access denied), and a link is never followed.
 
 namespace dos {
-constexpr int FileNotFound = 2, PathNotFound = 3, TooManyOpenFiles = 4, AccessDenied = 5,
-              DiskReadError = 100, DiskWriteError = 101, FileNotOpen = 103, OutOfMemory = 203;
+constexpr int FileNotFound = 2, PathNotFound = 3, TooManyOpenFiles = 4, AccessDenied = 5, DiskReadError = 100,
+              DiskWriteError = 101, FileNotOpen = 103, OutOfMemory = 203;
 }
 
 using FileHandle = int;
 constexpr FileHandle NoFile = -1;
 
-int OpenFile(std::string_view name, FileHandle& handle);          // for reading
-int CreateFile(std::string_view name, FileHandle& handle);        // new or emptied, for writing
+int OpenFile(std::string_view name, FileHandle& handle);    // for reading
+int CreateFile(std::string_view name, FileHandle& handle);  // new or emptied, for writing
 int ReadFile(FileHandle handle, void* buffer, size_t length, size_t& got);
 int WriteFile(FileHandle handle, const void* buffer, size_t length);
 int SeekFile(FileHandle handle, uint32_t position);
@@ -278,7 +277,7 @@ int ReadWholeFile(std::string_view name, std::vector<uint8_t>& bytes);
 std::string HostPath(std::string_view name);
 
 char CurrentDrive();
-int32_t FreeBytes();      // of the current drive; 2^31-1 at most, -1 when unknown
+int32_t FreeBytes();  // of the current drive; 2^31-1 at most, -1 when unknown
 
 // ---------------------------------------------------------------------------------------------
 // Child process and the folder lock
@@ -297,12 +296,12 @@ bool LockFolder();
 // Printer LPT1: a raw byte device, each byte written at once
 
 void OpenPrinter();
-bool PrinterWrite(uint8_t byte);   // false when the byte did not reach the device
+bool PrinterWrite(uint8_t byte);  // false when the byte did not reach the device
 
 // ---------------------------------------------------------------------------------------------
 // Clock
 
-uint32_t Milliseconds();           // since the machine started
+uint32_t Milliseconds();  // since the machine started
 void Delay(uint32_t milliseconds);
 
 // ---------------------------------------------------------------------------------------------
@@ -312,7 +311,7 @@ void Delay(uint32_t milliseconds);
 // always with the audio lock held.
 
 using AudioRenderer = void (*)(int16_t* frames, int count);
-bool AudioOutputWorks();                       // false under GLIMMER_AUDIO=none
+bool AudioOutputWorks();  // false under GLIMMER_AUDIO=none
 // False when the frames go nowhere (a window or page without sound output): they are still
 // pulled at the clock's pace, but nobody hears them.
 bool StartAudio(AudioRenderer renderer, int rate);

@@ -70,8 +70,7 @@ void AddUnknownValue(std::string& error, const char* name, const std::string& va
 // Sets `setting` from the variable when its value is one of `words`; a variable not set (or set
 // to nothing) keeps the default, an unknown word keeps it too and is reported.
 template <typename Kind, size_t Count>
-void ReadWordSetting(const char* name, const std::array<Word<Kind>, Count>& words, Kind& setting,
-                     std::string& error) {
+void ReadWordSetting(const char* name, const std::array<Word<Kind>, Count>& words, Kind& setting, std::string& error) {
     std::string value = Environment(name);
     if (value.empty()) return;
     for (const Word<Kind>& word : words) {

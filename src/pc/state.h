@@ -17,10 +17,10 @@ namespace pc {
 struct MouseState {
     int X = 0;
     int Y = 0;
-    int Buttons = 0;          // bit 0 left, bit 1 right
-    int ReleaseAfterRead = 0; // buttons released (or clicked by a script) not yet seen down
-    int Seen = 0;             // buttons a reading has seen down since they were pressed
-    int Counter = -1;         // display counter
+    int Buttons = 0;           // bit 0 left, bit 1 right
+    int ReleaseAfterRead = 0;  // buttons released (or clicked by a script) not yet seen down
+    int Seen = 0;              // buttons a reading has seen down since they were pressed
+    int Counter = -1;          // display counter
     int HotX = 0;
     int HotY = 0;
     std::array<uint16_t, 32> Masks{};
@@ -51,19 +51,19 @@ struct State {
     // A picture's colour registers were just loaded: the host shows it at once, not at the
     // next frame (the picture appears the moment its palette is in).
     bool ShowAtOnce = false;
-    std::deque<uint16_t> Keys;   // BIOS buffer: scan << 8 | character
-    int PendingScan = -1;        // second half of an extended key in the key reader
+    std::deque<uint16_t> Keys;  // BIOS buffer: scan << 8 | character
+    int PendingScan = -1;       // second half of an extended key in the key reader
     MouseState Mouse;
     uint8_t LastRetraceRead = 0xFF;
     BreakHandler OnBreak = nullptr;
     bool BreakRequested = false;
-    bool Breaking = false;       // the break handler runs: the end the user forced
-    std::string LastError;       // the last line written to standard error
+    bool Breaking = false;  // the break handler runs: the end the user forced
+    std::string LastError;  // the last line written to standard error
 };
 
 State& Pc();
 
-constexpr int DirtyBlock = 32;   // pixels a bit of DirtyBlocks covers
+constexpr int DirtyBlock = 32;  // pixels a bit of DirtyBlocks covers
 
 // Marks screen memory written to, in pixels (inclusive, inside the screen).
 inline void MarkDirty(int x1, int y1, int x2, int y2) {

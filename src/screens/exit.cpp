@@ -21,28 +21,27 @@ constexpr std::string_view CoderName = "Vexmorlund";
 // The issue's contributors, the people whose names stand over its texts, column by column:
 // four, four and two.
 constexpr std::array<std::string_view, 10> Contributors = {
-    "Grimbolt",    "Halvard Neep", "Morwenna Spline", "Pickwhistle", "Kestrelbane",
-    "Fenwhistle",  "Crumhorn",     "Tinderfoot",      "Wispgate",    "Ravelwick"};
+    "Grimbolt",   "Halvard Neep", "Morwenna Spline", "Pickwhistle", "Kestrelbane",
+    "Fenwhistle", "Crumhorn",     "Tinderfoot",      "Wispgate",    "Ravelwick"};
 constexpr std::array<int16_t, 3> ContributorX = {80, 270, 460};
 constexpr std::array<int16_t, 4> ContributorY = {198, 228, 258, 288};
 
 constexpr char Bullet = static_cast<char>(0xFE);  // the small square of code page 437
 
-constexpr std::array<std::string_view, 14> NextIssueLines = {
-    "Next Issue",
-    "",
-    "*Lost in Time, the solution",
-    "*Laura Bow II, the solution",
-    "*Cannon Fodder, tips",
-    "*Cyber Race, tips",
-    "*Elder Scrolls, tips and maps",
-    "*Star Trek:Judgement Rites, hints",
-    "*TFX, complete tactical guide",
-    "",
-    "    Plus.....",
-    "",
-    "*Quicker access to the program",
-    ""};
+constexpr std::array<std::string_view, 14> NextIssueLines = {"Next Issue",
+                                                             "",
+                                                             "*Lost in Time, the solution",
+                                                             "*Laura Bow II, the solution",
+                                                             "*Cannon Fodder, tips",
+                                                             "*Cyber Race, tips",
+                                                             "*Elder Scrolls, tips and maps",
+                                                             "*Star Trek:Judgement Rites, hints",
+                                                             "*TFX, complete tactical guide",
+                                                             "",
+                                                             "    Plus.....",
+                                                             "",
+                                                             "*Quicker access to the program",
+                                                             ""};
 
 // The icon of one letter: the letter in lower case and ".ico" (names match in any case).
 void DrawLetterIcon(char letter, int16_t x, int16_t y) {

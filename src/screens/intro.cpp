@@ -14,8 +14,8 @@ using namespace pc;
 
 namespace {
 
-constexpr int16_t CardLines = 25;   // what the card has room for above the prompt button
-constexpr int LineStep = 10;        // pixels from one card line to the next
+constexpr int16_t CardLines = 25;  // what the card has room for above the prompt button
+constexpr int LineStep = 10;       // pixels from one card line to the next
 
 // How long the title picture stays before it fades: a slow machine spends its time decoding.
 uint32_t PictureMilliseconds(int16_t cpuClass) {
@@ -46,8 +46,7 @@ void RunIntro() {
     media::SetChannelVolumes(255, 255, 255, 255);
     uint16_t result = 0;
     // A tune that fails to load leaves the magazine silent; nothing else depends on it.
-    media::PlayModule(result, static_cast<uint16_t>(session::SoundDevice), session::MixRate, 0, 4,
-                      CurrentModule);
+    media::PlayModule(result, static_cast<uint16_t>(session::SoundDevice), session::MixRate, 0, 4, CurrentModule);
 
     ui::DrawMagazineHeading();
 

@@ -24,10 +24,10 @@ struct Tune {
     FixedString<255> Title;
 };
 
-inline std::array<Section, 16> SectionTable;    // 'A' to 'P'
-inline std::array<Tune, 4> TuneTable;           // '1' to '4'
+inline std::array<Section, 16> SectionTable;  // 'A' to 'P'
+inline std::array<Tune, 4> TuneTable;         // '1' to '4'
 inline char CurrentTune = '1';
-inline FixedString<52> CurrentModule;           // the module file now playing
+inline FixedString<52> CurrentModule;  // the module file now playing
 
 void BuildTables();
 void DrawMainMenu();

@@ -25,8 +25,7 @@ void DrawTuneButton(size_t index, bool pressed) {
     label += ". ";
     label += TuneTable[index].Title.View();
     int16_t y = TuneY[index];
-    ui::DrawButton(170, static_cast<int16_t>(y - 3), 330, static_cast<int16_t>(y + 12), label,
-                       pressed);
+    ui::DrawButton(170, static_cast<int16_t>(y - 3), 330, static_cast<int16_t>(y + 12), label, pressed);
 }
 
 // The tune whose file this is, or -1.
@@ -78,8 +77,7 @@ void ChangeTune(std::string_view fileName) {
     media::StopModule();
     CurrentModule = fileName;
     uint16_t result = 0;
-    media::PlayModule(result, static_cast<uint16_t>(session::SoundDevice), session::MixRate, 0, 4,
-                      CurrentModule);
+    media::PlayModule(result, static_cast<uint16_t>(session::SoundDevice), session::MixRate, 0, 4, CurrentModule);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ inline int16_t CpuClass = 0;         // 1 8086, 2 286, 3 386, 4 486 or later, -3
 inline int16_t SoundDevice = 0;      // 0 PC speaker, 7 Sound Blaster
 inline uint16_t MixRate = 0;         // Hz
 inline bool EmsPresent = false;
-inline std::string FirstWord;        // the first word of the command line, "" when none
+inline std::string FirstWord;  // the first word of the command line, "" when none
 
 // ---------------------------------------------------------------------------------------------
 // Fatal stops
@@ -41,27 +41,25 @@ void SetStopCleanup(StopCleanup cleanup);
 // ---------------------------------------------------------------------------------------------
 // Content files and their cleanup
 
-constexpr std::array<std::string_view, 16> DocFiles = {
-    "intro30.doc", "cheats30.doc", "solut30.doc",  "ghint30a.doc", "ghint30b.doc", "ahint30.doc",
-    "review30.doc", "articl30.doc", "advert30.doc", "helpme30.doc", "backiss.doc",  "chart30.doc",
-    "endtro30.doc", "index30.doc", "trainers.doc", "pcxshots.doc"};
+constexpr std::array<std::string_view, 16> DocFiles = {"intro30.doc",  "cheats30.doc", "solut30.doc",  "ghint30a.doc",
+                                                       "ghint30b.doc", "ahint30.doc",  "review30.doc", "articl30.doc",
+                                                       "advert30.doc", "helpme30.doc", "backiss.doc",  "chart30.doc",
+                                                       "endtro30.doc", "index30.doc",  "trainers.doc", "pcxshots.doc"};
 
-constexpr std::array<std::string_view, 5> SoundFiles = {"one.mod", "two.mod", "three.mod",
-                                                        "four.mod", "sureyorn.sam"};
+constexpr std::array<std::string_view, 5> SoundFiles = {"one.mod", "two.mod", "three.mod", "four.mod", "sureyorn.sam"};
 
 constexpr std::array<std::string_view, 33> PcxFiles = {
-    "bstone1.pcx",  "bstone2.pcx",  "bstone3.pcx",  "bstone4.pcx", "metlace1.pcx", "metlace2.pcx",
-    "nukem1.pcx",   "nukem2.pcx",   "nukem3.pcx",   "sam&max1.pcx", "sam&max2.pcx", "lolly01.pcx",
-    "lolly02.pcx",  "lolly03.pcx",  "e2m1.pcx",     "e2m2.pcx",    "e2m3.pcx",     "e2m4.pcx",
-    "e2m5.pcx",     "e2m6.pcx",     "e2m7.pcx",     "e2m8.pcx",    "e2m9.pcx",     "e3m1.pcx",
-    "e3m2.pcx",     "e3m3.pcx",     "e3m4.pcx",     "e3m5.pcx",    "e3m6.pcx",     "e3m7.pcx",
-    "e3m8.pcx",     "e3m9.pcx",     "intro.pcx"};
+    "bstone1.pcx", "bstone2.pcx", "bstone3.pcx",  "bstone4.pcx",  "metlace1.pcx", "metlace2.pcx", "nukem1.pcx",
+    "nukem2.pcx",  "nukem3.pcx",  "sam&max1.pcx", "sam&max2.pcx", "lolly01.pcx",  "lolly02.pcx",  "lolly03.pcx",
+    "e2m1.pcx",    "e2m2.pcx",    "e2m3.pcx",     "e2m4.pcx",     "e2m5.pcx",     "e2m6.pcx",     "e2m7.pcx",
+    "e2m8.pcx",    "e2m9.pcx",    "e3m1.pcx",     "e3m2.pcx",     "e3m3.pcx",     "e3m4.pcx",     "e3m5.pcx",
+    "e3m6.pcx",    "e3m7.pcx",    "e3m8.pcx",     "e3m9.pcx",     "intro.pcx"};
 
 // The bonus files of the Trainers section, rows 1 to 9 at index 0 to 8, and whether this run
 // handed each to the user (a kept file stays when the content is cleaned up).
-constexpr std::array<std::string_view, 9> BonusNames = {
-    "doombatt.zip", "doomlev3.zip", "toonsav.arj", "privedit.arj", "rebel-ed.arj",
-    "blakecht.zip", "blakmp10.zip", "jimp_trn.com", "duke2trn.exe"};
+constexpr std::array<std::string_view, 9> BonusNames = {"doombatt.zip", "doomlev3.zip", "toonsav.arj",
+                                                        "privedit.arj", "rebel-ed.arj", "blakecht.zip",
+                                                        "blakmp10.zip", "jimp_trn.com", "duke2trn.exe"};
 
 struct BonusFile {
     pc::FixedString<12> FileName;

@@ -14,7 +14,7 @@ void SetStopCleanup(StopCleanup cleanup) { Cleanup = cleanup; }
 void StopWithFileError(int error) {
     if (Cleanup != nullptr) {
         StopCleanup cleanup = Cleanup;
-        Cleanup = nullptr;   // a stop inside the cleanup does not run it again
+        Cleanup = nullptr;  // a stop inside the cleanup does not run it again
         cleanup();
     }
     pc::WriteErrorOnConsole("Runtime error " + std::to_string(error));

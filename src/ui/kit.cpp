@@ -34,8 +34,7 @@ void DrawSunkenBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     DrawLine(x1, y1, x2, y1);
 }
 
-void DrawButton(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view caption,
-                bool pressed) {
+void DrawButton(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view caption, bool pressed) {
     DrawRaisedBox(x1, y1, x2, y2, true);
     SetColour(White);
     DrawText(x1 + 5, y1 + 4, caption);

@@ -30,8 +30,7 @@ void DrawTitleGroove(int right, int y) {
 
 }  // namespace
 
-void ShowMessageBox(int16_t x, int16_t y, int16_t lineCount, std::string_view title,
-                    const BoxLines& lines) {
+void ShowMessageBox(int16_t x, int16_t y, int16_t lineCount, std::string_view title, const BoxLines& lines) {
     std::array<FixedString<MaxBoxLine>, 11> text;
     for (size_t k = 0; k < text.size(); ++k) text[k] = lines[k];
     // The first line sets the width; callers pad it with blanks for longer lines below.
@@ -58,8 +57,7 @@ void ShowMessageBox(int16_t x, int16_t y, int16_t lineCount, std::string_view ti
     DrawTitleGroove(right, y);
     SetColour(White);
     DrawText(x, y - 12, title);
-    for (size_t k = 0; k < text.size(); ++k)
-        DrawText(x + 5, y + 8 + 12 * static_cast<int>(k), text[k]);
+    for (size_t k = 0; k < text.size(); ++k) DrawText(x + 5, y + 8 + 12 * static_cast<int>(k), text[k]);
 
     // The box asks for a driver, not for the mouse in use: with option "n" it still takes a click.
     const bool driver = MousePresent();

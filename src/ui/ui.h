@@ -24,8 +24,7 @@ bool StartGraphics();
 
 void DrawRaisedBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool outlined);
 void DrawSunkenBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void DrawButton(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view caption,
-                bool pressed);
+void DrawButton(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::string_view caption, bool pressed);
 void DrawScreenFrame();
 void ShowSearchingNotice();
 void TwoDigitText(int n, char& tens, char& ones);
@@ -44,7 +43,7 @@ void DrawMagazineHeading();
 
 constexpr uint8_t KeyEsc = 27;
 constexpr uint8_t KeyEnter = 13;
-constexpr uint8_t KeyClick = 'x';   // what a left click reports
+constexpr uint8_t KeyClick = 'x';  // what a left click reports
 constexpr uint8_t ScanUp = 72, ScanDown = 80, ScanLeft = 75, ScanRight = 77;
 
 bool MousePresent();
@@ -70,8 +69,7 @@ void WaitForInput(Prompt prompt, bool wipe, int16_t& x, int16_t& y, uint8_t& key
 
 using BoxLines = std::array<std::string, 11>;
 
-void ShowMessageBox(int16_t x, int16_t y, int16_t lineCount, std::string_view title,
-                    const BoxLines& lines);
+void ShowMessageBox(int16_t x, int16_t y, int16_t lineCount, std::string_view title, const BoxLines& lines);
 void ShowPicture(std::string_view fileName, bool restore, uint8_t& key);
 
 }  // namespace ui

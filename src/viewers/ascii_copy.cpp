@@ -106,7 +106,8 @@ void CopyDocument(std::string_view name) {
     viewers::OpenText(SectionFile, name);
     for (;;) {
         uint8_t c = viewers::ReadDocChar(SectionFile);
-        if (viewers::DocCharSet(c) && c != viewers::HeaderMarker && c != viewers::HeaderClose) WriteCopy(static_cast<char>(c));
+        if (viewers::DocCharSet(c) && c != viewers::HeaderMarker && c != viewers::HeaderClose)
+            WriteCopy(static_cast<char>(c));
         if (c == viewers::EntryMarker || c == viewers::EntryByte) WriteCopyLine();
         if (viewers::AtDocLineEnd(SectionFile)) {
             WriteCopyLine();
@@ -117,9 +118,7 @@ void CopyDocument(std::string_view name) {
     viewers::CloseText(SectionFile);
 }
 
-std::string BoxLine(char left, char fill, char right) {
-    return left + std::string(BoxInside, fill) + right;
-}
+std::string BoxLine(char left, char fill, char right) { return left + std::string(BoxInside, fill) + right; }
 
 // The box on the console, from the cursor's row; the texts go to rows 3, 5 and 6, which are the
 // box's blank lines when it starts on row 2. Gives back the progress and section columns.

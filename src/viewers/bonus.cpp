@@ -32,8 +32,7 @@ int ReadDescription() {
 // The trainer document holds one entry per bonus file; a later entry names no file.
 void ShowDescriptionBox(int entry, int lineNumber) {
     ui::BoxLines lines;
-    for (int k = 1; k <= ShownLines; ++k)
-        lines[static_cast<size_t>(k - 1)] = BonusLines[static_cast<size_t>(k)].Str();
+    for (int k = 1; k <= ShownLines; ++k) lines[static_cast<size_t>(k - 1)] = BonusLines[static_cast<size_t>(k)].Str();
     lines[ShownLines] = "Filename:";
     const bool hasFile = entry >= 1 && entry <= static_cast<int>(session::BonusFiles.size());
     if (hasFile) {
@@ -43,7 +42,7 @@ void ShowDescriptionBox(int entry, int lineNumber) {
         file.Kept = true;
     }
     ui::ShowMessageBox(50, 50, static_cast<int16_t>(lineNumber > StoredLines ? 10 : 9),
-                           EntryNames[static_cast<size_t>(entry)], lines);
+                       EntryNames[static_cast<size_t>(entry)], lines);
 }
 
 }  // namespace

@@ -25,8 +25,7 @@ void ReadEntryNames() {
         if (c == EntryMarker || c == EntryByte) {
             if (count <= MaxStoredEntries) ++count;
             FixedString<MaxNameLength> unstored;
-            ReadMarkerLine(count <= MaxStoredEntries ? EntryNames[static_cast<size_t>(count)]
-                                                     : unstored);
+            ReadMarkerLine(count <= MaxStoredEntries ? EntryNames[static_cast<size_t>(count)] : unstored);
         }
     } while (!AtDocEnd());
     EntryCount = static_cast<int16_t>(count > MaxListedEntries ? MaxListedEntries : count);
@@ -34,9 +33,9 @@ void ReadEntryNames() {
 
 void DrawEntryButton(int e, bool pressed) {
     ui::DrawButton(EntryX[static_cast<size_t>(e)], EntryY[static_cast<size_t>(e)],
-                       static_cast<int16_t>(EntryX[static_cast<size_t>(e)] + ButtonWidth),
-                       static_cast<int16_t>(EntryY[static_cast<size_t>(e)] + ButtonHeight),
-                       EntryNames[static_cast<size_t>(e)], pressed);
+                   static_cast<int16_t>(EntryX[static_cast<size_t>(e)] + ButtonWidth),
+                   static_cast<int16_t>(EntryY[static_cast<size_t>(e)] + ButtonHeight),
+                   EntryNames[static_cast<size_t>(e)], pressed);
 }
 
 // Strictly inside the button: its edge pixels and the gaps between buttons open nothing.
@@ -107,12 +106,8 @@ void BrowseEntries(std::string_view fileName, EntryKind kind) {
                 DrawEntryButton(selected, true);
                 if (selected + 1 <= EntryCount) DrawEntryButton(selected + 1, false);
                 break;
-            case ui::ScanLeft:
-                MoveSelection(selected, selected - 8 >= 1 ? selected - 8 : selected);
-                break;
-            case ui::ScanRight:
-                MoveSelection(selected, selected + 8 <= EntryCount ? selected + 8 : selected);
-                break;
+            case ui::ScanLeft: MoveSelection(selected, selected - 8 >= 1 ? selected - 8 : selected); break;
+            case ui::ScanRight: MoveSelection(selected, selected + 8 <= EntryCount ? selected + 8 : selected); break;
             case ui::KeyEnter:
                 OpenEntry(selected, kind);
                 DrawEntryList();
@@ -130,8 +125,7 @@ void DrawEntryList() {
     ui::DrawMagazineHeading();
 
     const int h = static_cast<int>(HeaderLines[1].Size()) / 2;
-    ui::DrawRaisedBox(static_cast<int16_t>(320 - 20 * h), 60, static_cast<int16_t>(320 + 20 * h),
-                          90, false);
+    ui::DrawRaisedBox(static_cast<int16_t>(320 - 20 * h), 60, static_cast<int16_t>(320 + 20 * h), 90, false);
     SetTextSize(2);
     SetColour(Black);
     DrawText(320 - 18 * h, 70, HeaderLines[1]);

@@ -39,15 +39,13 @@ void ReadCheatNames() {
 void DrawCheatButton(int e, bool pressed) {
     const CheatButton& b = CheatButtons[static_cast<size_t>(e)];
     ui::DrawButton(b.X, b.Y, static_cast<int16_t>(b.X + CheatButtonWidth),
-                       static_cast<int16_t>(b.Y + CheatButtonHeight),
-                       EntryNames[static_cast<size_t>(e)], pressed);
+                   static_cast<int16_t>(b.Y + CheatButtonHeight), EntryNames[static_cast<size_t>(e)], pressed);
 }
 
 void DrawCheatList() {
     ui::WipeContentArea();
     const int h = static_cast<int>(CheatHeaderLines[1].Size());
-    ui::DrawRaisedBox(static_cast<int16_t>(320 - 10 * h), 60,
-                          static_cast<int16_t>(320 + 10 * h), 90, false);
+    ui::DrawRaisedBox(static_cast<int16_t>(320 - 10 * h), 60, static_cast<int16_t>(320 + 10 * h), 90, false);
     SetTextSize(2);
     SetColour(Black);
     DrawText(318 - (15 * h) / 2, 70, CheatHeaderLines[1]);
@@ -79,8 +77,7 @@ void DrawCheatList() {
 int CheatAt(int16_t x, int16_t y) {
     for (int e = 1; e <= EntryCount; ++e) {
         const CheatButton& b = CheatButtons[static_cast<size_t>(e)];
-        if (b.X < x && x < b.X + CheatButtonWidth && b.Y < y && y < b.Y + CheatButtonHeight)
-            return e;
+        if (b.X < x && x < b.X + CheatButtonWidth && b.Y < y && y < b.Y + CheatButtonHeight) return e;
     }
     return 0;
 }
@@ -127,12 +124,8 @@ void ShowCheats(std::string_view fileName) {
                 if (selected + 1 <= EntryCount) DrawCheatButton(selected + 1, false);
                 DrawCheatButton(selected, true);
                 break;
-            case ui::ScanRight:
-                MoveSelection(selected, selected + 10 <= EntryCount ? selected + 10 : selected);
-                break;
-            case ui::ScanLeft:
-                MoveSelection(selected, selected - 10 >= 1 ? selected - 10 : selected);
-                break;
+            case ui::ScanRight: MoveSelection(selected, selected + 10 <= EntryCount ? selected + 10 : selected); break;
+            case ui::ScanLeft: MoveSelection(selected, selected - 10 >= 1 ? selected - 10 : selected); break;
             case ui::KeyEnter: ShowCheat(selected); break;
             default: break;
         }

@@ -49,8 +49,7 @@ void DrawPageIndicator(int pageNumber, int pageTotal) {
 void DrawPageText(int firstLine, int lastLine) {
     int y = 90;
     for (int n = firstLine; n <= lastLine; ++n, y += 10) {
-        std::string_view text = n <= MaxPageLines ? PageLines[static_cast<size_t>(n)].View()
-                                                  : std::string_view();
+        std::string_view text = n <= MaxPageLines ? PageLines[static_cast<size_t>(n)].View() : std::string_view();
         SetColour(Black);
         DrawText(45, y, text);
         SetColour(White);
@@ -61,9 +60,7 @@ void DrawPageText(int firstLine, int lastLine) {
 // Page 1 holds lines up to 22 and page n lines 23(n - 1) to 23n - 1, so line n is on page
 // n / 23 + 1. Pages after the last line with text would show nothing: they are not counted.
 int ReachablePages() {
-    auto showsText = [](std::string_view line) {
-        return line.find_first_not_of(' ') != std::string_view::npos;
-    };
+    auto showsText = [](std::string_view line) { return line.find_first_not_of(' ') != std::string_view::npos; };
     int last = LineCount < MaxPageLines ? LineCount : MaxPageLines;
     while (last >= 1 && !showsText(PageLines[static_cast<size_t>(last)])) --last;
     return last / 23 + 1;

@@ -11,17 +11,18 @@ constexpr int16_t BoxX = 100, BoxY = 100;
 constexpr std::string_view BoxTitle = "Print Message";
 
 // The blanks after "Error" widen the box for the longer lines below it.
-const ui::BoxLines NoticeLines = {"Printing is about to begin....", "",
-                                      "Ensure that your printer is",
-                                      "on-line and that it is loaded", "with some paper!"};
-const ui::BoxLines ErrorLines = {"Error" + std::string(23, ' '), "",
-                                     "The printer is not responding", "",
-                                     "Please ensure it is connected,",
-                                     "on-line and the paper is fed", "in correctly."};
+const ui::BoxLines NoticeLines = {"Printing is about to begin....", "", "Ensure that your printer is",
+                                  "on-line and that it is loaded", "with some paper!"};
+const ui::BoxLines ErrorLines = {"Error" + std::string(23, ' '),
+                                 "",
+                                 "The printer is not responding",
+                                 "",
+                                 "Please ensure it is connected,",
+                                 "on-line and the paper is fed",
+                                 "in correctly."};
 const ui::BoxLines CompletedLines = {"Printing has been completed"};
-const ui::BoxLines TerminatedLines = {"Because there was an error when printing",
-                                          "the printing has been terminated.", "",
-                                          "Please check your printer and try again."};
+const ui::BoxLines TerminatedLines = {"Because there was an error when printing", "the printing has been terminated.",
+                                      "", "Please check your printer and try again."};
 
 void ShowPrintBox(int16_t lineCount, const ui::BoxLines& lines) {
     ui::ShowMessageBox(BoxX, BoxY, lineCount, BoxTitle, lines);

@@ -46,14 +46,10 @@ inline uint8_t ReadDocChar(TextFile& file) {
 }
 
 // No byte left, or the next is 26.
-inline bool AtDocEnd(TextFile& file) {
-    return !HasDocByte(file) || file.Buffer[file.Position] == EndOfText;
-}
+inline bool AtDocEnd(TextFile& file) { return !HasDocByte(file) || file.Buffer[file.Position] == EndOfText; }
 
 // AtDocEnd, or the next is a CR.
-inline bool AtDocLineEnd(TextFile& file) {
-    return AtDocEnd(file) || file.Buffer[file.Position] == CarriageReturn;
-}
+inline bool AtDocLineEnd(TextFile& file) { return AtDocEnd(file) || file.Buffer[file.Position] == CarriageReturn; }
 
 // The one document file of the viewers and the primitives on it.
 inline TextFile DocFile;
@@ -93,19 +89,18 @@ void DrawPageText(int firstLine, int lastLine);
 // ---------------------------------------------------------------------------------------------
 // Entry-list browser and screen shots
 
-inline std::array<FixedString<255>, 10> HeaderLines;  // 1 to 9
-constexpr size_t MaxNameLength = 40;                   // names are cut here for the lists
+inline std::array<FixedString<255>, 10> HeaderLines;           // 1 to 9
+constexpr size_t MaxNameLength = 40;                           // names are cut here for the lists
 inline std::array<FixedString<MaxNameLength>, 51> EntryNames;  // 1 to 50
 inline int16_t EntryCount = 0;
-inline std::array<int16_t, 41> EntryX{};              // 1 to 40
+inline std::array<int16_t, 41> EntryX{};  // 1 to 40
 inline std::array<int16_t, 41> EntryY{};
 
 struct ScreenShotGroup {
     int First;
     int Last;
 };
-constexpr std::array<ScreenShotGroup, 6> ScreenShotGroups = {{
-    {1, 4}, {5, 6}, {7, 9}, {10, 11}, {12, 14}, {15, 32}}};
+constexpr std::array<ScreenShotGroup, 6> ScreenShotGroups = {{{1, 4}, {5, 6}, {7, 9}, {10, 11}, {12, 14}, {15, 32}}};
 
 // The document the browser or the cheats viewer has open on DocFile; the entry viewers reopen
 // it by this name to read it again from its first byte.
@@ -195,13 +190,20 @@ struct CopySection {
 };
 
 constexpr std::array<CopySection, 14> CopySections = {{
-    {"intro30.doc", "Introduction"},   {"cheats30.doc", "Cheats"},
-    {"solut30.doc", "Solutions"},      {"ghint30a.doc", "Game Hints (A)"},
-    {"ghint30b.doc", "Game Hints (B)"}, {"ahint30.doc", "Adventure Hints"},
-    {"review30.doc", "Reviews"},       {"articl30.doc", "Articles"},
-    {"advert30.doc", "Adverts"},       {"helpme30.doc", "Help"},
-    {"backiss.doc", "Back Issues"},    {"chart30.doc", "The Charts"},
-    {"endtro30.doc", "Final Message"}, {"index30.doc", "The Index"},
+    {"intro30.doc", "Introduction"},
+    {"cheats30.doc", "Cheats"},
+    {"solut30.doc", "Solutions"},
+    {"ghint30a.doc", "Game Hints (A)"},
+    {"ghint30b.doc", "Game Hints (B)"},
+    {"ahint30.doc", "Adventure Hints"},
+    {"review30.doc", "Reviews"},
+    {"articl30.doc", "Articles"},
+    {"advert30.doc", "Adverts"},
+    {"helpme30.doc", "Help"},
+    {"backiss.doc", "Back Issues"},
+    {"chart30.doc", "The Charts"},
+    {"endtro30.doc", "Final Message"},
+    {"index30.doc", "The Index"},
 }};
 
 // Writes "ZUZ30.doc", deletes the content and ends the process with exit code 1.

@@ -16,7 +16,7 @@ using namespace testmachine;
 const char* const StaleText = "left from an earlier run";
 
 class FirstWordsThatEndAtOnce : public ::testing::Test {
- protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(session::InstallArchive(Folder.Path));
         WriteBytes(Folder.Path / "intro30.doc", StaleText);
@@ -39,9 +39,9 @@ TEST_F(FirstWordsThatEndAtOnce, HelpListsOptionsSettingsAndTheFolder) {
     session::Result run = session::RunViewer(Folder.Path, "", {"--help"});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
-    for (const char* line : {"Usage: glimmerquays [n | p | c | skip]\n", "  n, N ", "  p, P ", "  c, C ",
-                             "  skip ", "  GLIMMER_VIDEO ", "  GLIMMER_LPT1 ", "  GLIMMER_SCALE ", "  GLIMMER_HOME ",
-                             "It works in the current folder"})
+    for (const char* line :
+         {"Usage: glimmerquays [n | p | c | skip]\n", "  n, N ", "  p, P ", "  c, C ", "  skip ", "  GLIMMER_VIDEO ",
+          "  GLIMMER_LPT1 ", "  GLIMMER_SCALE ", "  GLIMMER_HOME ", "It works in the current folder"})
         EXPECT_NE(run.Out.find(line), std::string::npos) << line << " in:\n" << run.Out;
     ExpectFolderUntouched();
 }

@@ -33,7 +33,7 @@ std::string ThreeTunes(const char* driver, int& started, bool& stillOpen) {
             count += hosts::window::StartAudio(Silence, 22000);
             hosts::window::StopAudio();
         }
-        bool open = false;   // a device SDL keeps open, paused between tunes
+        bool open = false;  // a device SDL keeps open, paused between tunes
         for (SDL_AudioDeviceID id = 1; id <= 4; ++id) open |= SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PAUSED;
         _exit(count + (open ? 10 : 0));
     }

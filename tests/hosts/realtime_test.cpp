@@ -12,8 +12,8 @@
 namespace {
 
 uint64_t Clock = 0;
-std::vector<uint64_t> Presents;   // when each present came
-std::vector<uint64_t> Waits;      // how long each wait was asked to last
+std::vector<uint64_t> Presents;  // when each present came
+std::vector<uint64_t> Waits;     // how long each wait was asked to last
 
 hosts::RealTimeHost Loop;
 
@@ -41,7 +41,7 @@ protected:
         Loop.Present = Present;
         Loop.TakeAudioTurn = [] {};
         Loop.AudioDueAt = [] { return UINT64_MAX; };
-        Present();   // the first frame, shown at the start
+        Present();  // the first frame, shown at the start
         Presents.clear();
     }
     static void Change(int colour) { pc::PutPixel(5, 5, colour); }

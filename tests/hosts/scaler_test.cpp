@@ -55,12 +55,11 @@ struct Layout {
 
 TEST(Scaler, SameAsBlendingEachPixelFromItsFourSources) {
     const Layout layouts[] = {
-        {640, 350, 1024, 768, ScaleKind::Sharp},    // the first window
-        {640, 350, 1366, 768, ScaleKind::Sharp},    // bars left and right
-        {320, 200, 1280, 1024, ScaleKind::Sharp},   // bars above and below
-        {640, 200, 800, 600, ScaleKind::Linear},
-        {640, 350, 1000, 700, ScaleKind::Nearest},
-        {640, 350, 320, 240, ScaleKind::Sharp},     // smaller than the picture
+        {640, 350, 1024, 768, ScaleKind::Sharp},   // the first window
+        {640, 350, 1366, 768, ScaleKind::Sharp},   // bars left and right
+        {320, 200, 1280, 1024, ScaleKind::Sharp},  // bars above and below
+        {640, 200, 800, 600, ScaleKind::Linear},   {640, 350, 1000, 700, ScaleKind::Nearest},
+        {640, 350, 320, 240, ScaleKind::Sharp},  // smaller than the picture
         {640, 350, 1280, 1024, ScaleKind::Square},
     };
     std::mt19937 random(30);
@@ -78,8 +77,8 @@ TEST(Scaler, SameAsBlendingEachPixelFromItsFourSources) {
         LayOutScaler(scaler, l.SourceWidth, l.SourceHeight, l.Width, l.Height, l.Kind);
         std::vector<uint32_t> surface(static_cast<size_t>(l.Width * l.Height), 0xDEAD00);
 
-        PictureRect all = ScaleRect(scaler, frame, ScreenRect{0, 0, l.SourceWidth - 1, l.SourceHeight - 1},
-                                    surface.data(), l.Width);
+        PictureRect all =
+            ScaleRect(scaler, frame, ScreenRect{0, 0, l.SourceWidth - 1, l.SourceHeight - 1}, surface.data(), l.Width);
         EXPECT_EQ(all.W, scaler.Picture.W);
         EXPECT_EQ(all.H, scaler.Picture.H);
         ASSERT_EQ(surface, Reference(scaler, frame, l.Width, l.Height));

@@ -29,15 +29,21 @@ TEST_F(Script, BadLinesAreReportedWithFileLineAndWhatWasExpected) {
         const char* Line;
         const char* Expected;
     };
-    for (Case c : {Case{"click 10", "expected: click X Y"}, {"key 300", "key N (a code 0 to 255)"},
-                   {"ext up", "expected: ext N"}, {"wait soon", "expected: wait MS"},
-                   {"click 700 10", "outside the 640x350 screen"}, {"jump 1 2", "unknown action \"jump\""},
+    for (Case c : {Case{"click 10", "expected: click X Y"},
+                   {"key 300", "key N (a code 0 to 255)"},
+                   {"ext up", "expected: ext N"},
+                   {"wait soon", "expected: wait MS"},
+                   {"click 700 10", "outside the 640x350 screen"},
+                   {"jump 1 2", "unknown action \"jump\""},
                    {"shot a/b", "expected: shot NAME"},
                    // Numbers past 2^32 are refused, not taken modulo 2^32 (300, 72, 100).
-                   {"click 4294967596 330", "outside the 640x350 screen"}, {"ext 4294967368", "expected: ext N"},
-                   {"wait 4294967396", "expected: wait MS"}, {"wait 99999999999999999999", "expected: wait MS"},
+                   {"click 4294967596 330", "outside the 640x350 screen"},
+                   {"ext 4294967368", "expected: ext N"},
+                   {"wait 4294967396", "expected: wait MS"},
+                   {"wait 99999999999999999999", "expected: wait MS"},
                    // Only a word that starts with # begins a comment.
-                   {"wait 10 soon", "expected: wait MS"}, {"key a b", "expected: key C"},
+                   {"wait 10 soon", "expected: wait MS"},
+                   {"key a b", "expected: key C"},
                    // Bytes a terminal would obey are shown escaped.
                    {"\x1b[2J\x01jump\xff", "unknown action \"\\x1B[2J\\x01jump\\xFF\""}}) {
         std::string script = "# a comment\n\n" + std::string(c.Line) + "\n";
@@ -59,14 +65,15 @@ TEST_F(Script, AFolderGivenAsTheScriptIsRefused) {
 // A # after an action and a blank starts a comment; the argument of key is the key itself.
 TEST(ScriptLines, CommentsFollowActions) {
     testmachine::StartHeadless();
-    hosts::headless::LoadScript("key a # the a key\nkey # # the hash key\ntype b#c  # typed\n  # alone\n"
-                              "wait 5 # settle\nclick 10 20\t# a click\n");
+    hosts::headless::LoadScript(
+        "key a # the a key\nkey # # the hash key\ntype b#c  # typed\n  # alone\n"
+        "wait 5 # settle\nclick 10 20\t# a click\n");
     std::string keys;
     for (int i = 0; i < 5; ++i) keys += static_cast<char>(pc::ReadKey());
     EXPECT_EQ(keys, "a#b#c");
     EXPECT_FALSE(pc::KeyPressed()) << "the blanks before a comment are not typed";
     uint16_t ax = 3, bx = 0, cx = 0, dx = 0;
-    while (bx == 0) {   // through the wait
+    while (bx == 0) {  // through the wait
         ax = 3;
         pc::MouseInterrupt(ax, bx, cx, dx);
     }

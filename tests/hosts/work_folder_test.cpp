@@ -23,7 +23,7 @@ struct ChoiceCase {
 };
 
 hosts::WorkFolderFacts Facts(bool writable, const char* beside, const char* installed, const char* glimmerHome,
-                                const char* xdg, const char* home) {
+                             const char* xdg, const char* home) {
     hosts::WorkFolderFacts f;
     f.BinaryFolderWritable = writable;
     f.BinaryArchive = beside;
@@ -53,27 +53,27 @@ TEST_P(WorkFolderChoice, FollowsWhereTheBinaryLiesAndTheEnvironment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkFolderChoice,
-    ::testing::Values(
-        ChoiceCase{"BuildFolder", Facts(true, Beside, "", "", "", "/home/u"), false, "", ""},
-        ChoiceCase{"BuildFolderWithoutArchive", Facts(true, "", "", "", "", "/home/u"), false, "", ""},
-        ChoiceCase{"Installed", Facts(true, "", Installed, "", "", "/home/u"), true,
-                   "/home/u/.local/share/glimmerquays/30", Installed},
-        ChoiceCase{"InstalledArchiveWinsOverOneBeside", Facts(false, Beside, Installed, "", "", "/home/u"), true,
-                   "/home/u/.local/share/glimmerquays/30", Installed},
-        ChoiceCase{"BinaryFolderNotWritable", Facts(false, Beside, "", "", "/x/data/", "/home/u"), true,
-                   "/x/data/glimmerquays/30", Beside},
-        ChoiceCase{"RelativeXdgDataHomeIgnored", Facts(true, "", Installed, "", "data", "/home/u"), true,
-                   "/home/u/.local/share/glimmerquays/30", Installed},
-        ChoiceCase{"GlimmerHomeEvenInABuildFolder", Facts(true, Beside, "", "/games/gq/", "/x", "/home/u"), true,
-                   "/games/gq", Beside},
-        ChoiceCase{"RelativeGlimmerHomeFromTheCurrentFolder", Facts(true, "", Installed, "./a/../mine", "", ""),
-                   true, "/work/here/mine", Installed},
-        ChoiceCase{"NoHomeFolder", Facts(true, "", Installed, "", "", ""), true, "", Installed}),
+    ::testing::Values(ChoiceCase{"BuildFolder", Facts(true, Beside, "", "", "", "/home/u"), false, "", ""},
+                      ChoiceCase{"BuildFolderWithoutArchive", Facts(true, "", "", "", "", "/home/u"), false, "", ""},
+                      ChoiceCase{"Installed", Facts(true, "", Installed, "", "", "/home/u"), true,
+                                 "/home/u/.local/share/glimmerquays/30", Installed},
+                      ChoiceCase{"InstalledArchiveWinsOverOneBeside",
+                                 Facts(false, Beside, Installed, "", "", "/home/u"), true,
+                                 "/home/u/.local/share/glimmerquays/30", Installed},
+                      ChoiceCase{"BinaryFolderNotWritable", Facts(false, Beside, "", "", "/x/data/", "/home/u"), true,
+                                 "/x/data/glimmerquays/30", Beside},
+                      ChoiceCase{"RelativeXdgDataHomeIgnored", Facts(true, "", Installed, "", "data", "/home/u"), true,
+                                 "/home/u/.local/share/glimmerquays/30", Installed},
+                      ChoiceCase{"GlimmerHomeEvenInABuildFolder",
+                                 Facts(true, Beside, "", "/games/gq/", "/x", "/home/u"), true, "/games/gq", Beside},
+                      ChoiceCase{"RelativeGlimmerHomeFromTheCurrentFolder",
+                                 Facts(true, "", Installed, "./a/../mine", "", ""), true, "/work/here/mine", Installed},
+                      ChoiceCase{"NoHomeFolder", Facts(true, "", Installed, "", "", ""), true, "", Installed}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.Name; });
 
 // A folder of its own below the scratch folder, with an installed archive beside it.
 class EnteringTheFolder : public ::testing::Test {
- protected:
+protected:
     void SetUp() override {
         Archive = Scratch.Path / "installed" / "mag.30";
         fs::create_directories(Archive.parent_path());

@@ -10,7 +10,7 @@
 namespace icontest {
 
 struct IconFields {
-    uint16_t Type = 1;          // 1 icon, 2 cursor
+    uint16_t Type = 1;  // 1 icon, 2 cursor
     uint16_t Count = 1;
     uint8_t Width = 32;
     uint8_t Height = 32;
@@ -18,8 +18,8 @@ struct IconFields {
     uint32_t ImageOffset = 22;  // where the directory says the image is
     // The picture as the screen should show it, top row first: icon colour indices 0 to 15.
     std::array<std::array<uint8_t, 32>, 32> Pixels{};
-    uint8_t MaskByte = 0x00;    // 0xFF marks every pixel transparent
-    size_t Length = 766;        // cut or padded to this many bytes
+    uint8_t MaskByte = 0x00;  // 0xFF marks every pixel transparent
+    size_t Length = 766;      // cut or padded to this many bytes
 };
 
 inline void PutWord(std::string& out, size_t at, uint32_t value, int bytes) {
@@ -33,13 +33,13 @@ inline std::string IconBytes(const IconFields& fields) {
     out[6] = static_cast<char>(fields.Width);
     out[7] = static_cast<char>(fields.Height);
     out[8] = static_cast<char>(fields.Colours);
-    PutWord(out, 10, 1, 2);              // planes
-    PutWord(out, 12, 4, 2);              // bits per pixel
-    PutWord(out, 14, 744, 4);            // bytes of the image
+    PutWord(out, 10, 1, 2);    // planes
+    PutWord(out, 12, 4, 2);    // bits per pixel
+    PutWord(out, 14, 744, 4);  // bytes of the image
     PutWord(out, 18, fields.ImageOffset, 4);
-    PutWord(out, 22, 40, 4);             // BITMAPINFOHEADER
+    PutWord(out, 22, 40, 4);  // BITMAPINFOHEADER
     PutWord(out, 26, 32, 4);
-    PutWord(out, 30, 64, 4);             // colour image and mask
+    PutWord(out, 30, 64, 4);  // colour image and mask
     PutWord(out, 34, 1, 2);
     PutWord(out, 36, 4, 2);
     // A palette that is not the standard one: the viewer must not use it.

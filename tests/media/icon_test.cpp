@@ -49,7 +49,7 @@ TEST_F(Icons, DecodesBottomRowFirstHighHalfLeftThroughTheColourMap) {
     for (size_t col = 0; col < 32; ++col) fields.Pixels[0][col] = static_cast<uint8_t>(col / 2);
     fields.Pixels[31][0] = 9;
     fields.Pixels[1][31] = 14;
-    fields.ImageOffset = 5000;   // the directory's offset is not used
+    fields.ImageOffset = 5000;  // the directory's offset is not used
     Write("T.ICO", IconBytes(fields));
 
     ASSERT_TRUE(media::IconFileValid("t.ico"));
@@ -74,7 +74,7 @@ TEST_F(Icons, DecodesBottomRowFirstHighHalfLeftThroughTheColourMap) {
 
 TEST_F(Icons, NoTransparencyAndUnusualHeaderFieldsStillDraw) {
     IconFields fields = PlainIcon(0);
-    fields.MaskByte = 0xFF;   // all transparent by the mask
+    fields.MaskByte = 0xFF;  // all transparent by the mask
     fields.Type = 2;
     fields.Count = 0;
     Write("B.ICO", IconBytes(fields));

@@ -24,8 +24,9 @@ constexpr size_t Block = 65521;                // one read, from the start of th
 constexpr size_t FirstReadData = Block - 128;  // the data bytes the first read holds
 
 // A 256-colour PCX file: the 128-byte header, the data, the marker and a palette.
-std::string PcxFile(const std::string& data, uint8_t version = 5, uint8_t marker = 0x0C,
-                const std::function<uint8_t(size_t)>& palette = [](size_t) { return 200; }) {
+std::string PcxFile(
+    const std::string& data, uint8_t version = 5, uint8_t marker = 0x0C,
+    const std::function<uint8_t(size_t)>& palette = [](size_t) { return 200; }) {
     std::string file(128, '\0');
     file[0] = 10;
     file[1] = static_cast<char>(version);
@@ -71,10 +72,10 @@ constexpr uint8_t Unchanged = 33;  // what PicturePalette holds before each load
 
 struct PcxCase {
     const char* Name;
-    std::string File;                        // empty: no file at all
-    std::function<int(size_t)> Pixel;        // expected screen byte at i
+    std::string File;                  // empty: no file at all
+    std::function<int(size_t)> Pixel;  // expected screen byte at i
     bool Failed;
-    std::function<int(size_t)> Palette;      // expected PicturePalette byte at i
+    std::function<int(size_t)> Palette;  // expected PicturePalette byte at i
 };
 
 int Nothing(size_t) { return 0; }
@@ -89,9 +90,10 @@ protected:
 
 TEST_F(Pcx, DecodesFilesOntoThePictureScreen) {
     const PcxCase cases[] = {
-        {"count byte 192 writes nothing and eats its value byte",
-         PcxFile(Bytes({0xC0, 0x55, 7, 0xC2, 9})),
-         [](size_t i) { return i == 0 ? 7 : i <= 2 ? 9 : 0; }, false, Loaded},
+        {"count byte 192 writes nothing and eats its value byte", PcxFile(Bytes({0xC0, 0x55, 7, 0xC2, 9})),
+         [](size_t i) { return i == 0   ? 7
+                               : i <= 2 ? 9
+                                        : 0; }, false, Loaded},
         {"a count byte ending a 65,521-byte read takes its value from the next", PcxFile(SplitRun()),
          [](size_t i) {
              if (i < SplitRuns) return static_cast<int>(i % 100 + 1);
@@ -99,22 +101,19 @@ TEST_F(Pcx, DecodesFilesOntoThePictureScreen) {
              return i == SplitRuns + 5 ? 17 : 0;
          },
          false, Loaded},
-        {"palette bytes are shifted right by two", PcxFile(Bytes({1}), 5, 0x0C,
-                                                        [](size_t i) { return static_cast<uint8_t>(i); }),
-         [](size_t i) { return i == 0 ? 1 : 0; }, false,
-         [](size_t i) { return static_cast<int>((i % 256) >> 2); }},
+        {"palette bytes are shifted right by two",
+         PcxFile(Bytes({1}), 5, 0x0C, [](size_t i) { return static_cast<uint8_t>(i); }),
+         [](size_t i) { return i == 0 ? 1 : 0; }, false, [](size_t i) { return static_cast<int>((i % 256) >> 2); }},
         {"no marker: the pixels stay, the palette does not load", PcxFile(Bytes({0xC3, 5}), 5, 0x0B),
          [](size_t i) { return i < 3 ? 5 : 0; }, true, Untouched},
         {"version 4 decodes nothing", PcxFile(Bytes({0xC3, 5}), 4), Nothing, true, Untouched},
-        {"a narrow picture runs its lines together", PcxFile(Pixels(100 * 5, [](size_t i) {
-             return static_cast<uint8_t>(i / 100 + 1);
-         })),
+        {"a narrow picture runs its lines together",
+         PcxFile(Pixels(100 * 5, [](size_t i) { return static_cast<uint8_t>(i / 100 + 1); })),
          [](size_t i) { return i < 500 ? static_cast<int>(i / 100 + 1) : 0; }, false, Loaded},
         {"a short picture leaves the rows below at 0",
          PcxFile(Pixels(320 * 10, [](size_t i) { return static_cast<uint8_t>(i % 191); })),
          [](size_t i) { return i < 3200 ? static_cast<int>(i % 191) : 0; }, false, Loaded},
-        {"data past 64,000 pixels is dropped", PcxFile(OverLong()), [](size_t) { return 7; }, false,
-         Loaded},
+        {"data past 64,000 pixels is dropped", PcxFile(OverLong()), [](size_t) { return 7; }, false, Loaded},
         {"single pixels past 64,000 are dropped too",
          PcxFile(Pixels(64010, [](size_t i) { return static_cast<uint8_t>(i % 191); })),
          [](size_t i) { return static_cast<int>(i % 191); }, false, Loaded},
@@ -138,10 +137,9 @@ TEST_F(Pcx, DecodesFilesOntoThePictureScreen) {
         size_t wrong = 0, first = 0;
         for (size_t i = 0; i < static_cast<size_t>(pc::PictureBytes); ++i)
             if (screen[i] != c.Pixel(i) && wrong++ == 0) first = i;
-        EXPECT_EQ(wrong, 0u) << "first wrong pixel " << first << ": " << int{screen[first]}
-                             << " for " << c.Pixel(first);
-        for (size_t i = 0; i < 768; ++i)
-            ASSERT_EQ(media::PicturePalette[i], c.Palette(i)) << "palette byte " << i;
+        EXPECT_EQ(wrong, 0u) << "first wrong pixel " << first << ": " << int{screen[first]} << " for "
+                             << c.Pixel(first);
+        for (size_t i = 0; i < 768; ++i) ASSERT_EQ(media::PicturePalette[i], c.Palette(i)) << "palette byte " << i;
         // The decoder never touches the colour registers, which the machine keeps right after
         // the picture memory: an overrun would show here.
         for (uint8_t value : pc::ColourRegisters()) ASSERT_EQ(value, 0);
@@ -157,8 +155,7 @@ struct Outcome {
     media::Palette Palette{};
 };
 
-Outcome DecodePlainly(const std::string& file, const std::vector<uint8_t>& screen,
-                      const media::Palette& palette) {
+Outcome DecodePlainly(const std::string& file, const std::vector<uint8_t>& screen, const media::Palette& palette) {
     Outcome result{screen, true, palette};
     if (static_cast<uint8_t>(file[1]) < 5 || file.size() < 128 + 769) return result;
     const size_t dataEnd = file.size() - 769;
@@ -202,17 +199,23 @@ TEST_F(Pcx, DecodesEveryFileAsAPlainDecoderDoes) {
     std::vector<Case> cases = {
         {"a run crossing each line end", PcxFile([] {
              std::string d;
-             for (int row = 0; row < 200; ++row) d += Pixels(317, [](size_t i) { return i % 191; }) + Bytes({0xC6, 200});
+             for (int row = 0; row < 200; ++row)
+                 d += Pixels(317, [](size_t i) { return i % 191; }) + Bytes({0xC6, 200});
              return d;
          }())},
-        {"a run crossing the picture's end", PcxFile(Pixels(63990, [](size_t i) { return i % 7; }) + Bytes({0xFF, 9, 3}))},
+        {"a run crossing the picture's end",
+         PcxFile(Pixels(63990, [](size_t i) { return i % 7; }) + Bytes({0xFF, 9, 3}))},
         {"a stretch of pixels crossing the picture's end", PcxFile(Pixels(64100, [](size_t i) { return i % 150; }))},
         {"a count byte as the last data byte", PcxFile(Bytes({1, 2, 0xC4, 3, 0xC9}))},
-        {"count bytes as values, in chains", PcxFile(Bytes({0xC3, 0xC3, 0xC1, 0xFF, 0xC2, 0xC0, 0xC0, 5, 0xC0, 0xC1, 0xC1, 7}))},
-        {"a stretch of pixels across many 64-byte pieces", PcxFile(Pixels(1000, [](size_t i) { return i % 191; }) + Bytes({0xC7, 4}) + Pixels(17, [](size_t i) { return i; }))},
+        {"count bytes as values, in chains",
+         PcxFile(Bytes({0xC3, 0xC3, 0xC1, 0xFF, 0xC2, 0xC0, 0xC0, 5, 0xC0, 0xC1, 0xC1, 7}))},
+        {"a stretch of pixels across many 64-byte pieces",
+         PcxFile(Pixels(1000, [](size_t i) { return i % 191; }) + Bytes({0xC7, 4}) +
+                 Pixels(17, [](size_t i) { return i; }))},
         {"a file of exactly one read", PcxFile(Pixels(Block - 128 - 769, [](size_t i) { return i % 97; }))},
         {"a file one byte longer than a read", PcxFile(Pixels(Block - 128 - 768, [](size_t i) { return i % 97; }))},
-        {"odd bytes a line and three planes: the header's sizes are not used", [] {
+        {"odd bytes a line and three planes: the header's sizes are not used",
+         [] {
              std::string f = PcxFile(Bytes({0xC5, 8, 1, 0xC2, 9}));
              f[65] = 3, f[66] = 65, f[67] = 1;
              return f;
@@ -277,8 +280,7 @@ TEST_F(Pcx, FadeTakes64StepsOfTwoRetracesAndEndsBlack) {
         SCOPED_TRACE(c.Name);
         media::SetVideoMode(pc::VgaMode);
         media::Palette start{};
-        for (size_t i = 0; i < start.size(); ++i)
-            start[i] = static_cast<uint8_t>(i % 3 == 0 ? c.Start : c.Start / 2);
+        for (size_t i = 0; i < start.size(); ++i) start[i] = static_cast<uint8_t>(i % 3 == 0 ? c.Start : c.Start / 2);
         media::SetVgaPalette(start);
         media::PicturePalette.fill(63);  // the fade works on the registers, not on this
         uint32_t before = pc::Milliseconds();

@@ -15,23 +15,23 @@
 
 namespace modtest {
 
-constexpr uint16_t C2 = 428, G2 = 285, C3 = 214;   // Amiga periods of a few notes
+constexpr uint16_t C2 = 428, G2 = 285, C3 = 214;  // Amiga periods of a few notes
 
 struct Cell {
     uint16_t Period = 0;
-    uint8_t Sample = 0;   // 1-based; 0 none
+    uint8_t Sample = 0;  // 1-based; 0 none
     uint8_t Effect = 0;
     uint8_t Param = 0;
 };
 
 struct ModSample {
-    std::vector<int8_t> Data;   // even length; looped whole when Looped
+    std::vector<int8_t> Data;  // even length; looped whole when Looped
     uint8_t Volume = 64;
     bool Looped = true;
 };
 
 struct Module {
-    std::vector<ModSample> Samples;                      // at most 31
+    std::vector<ModSample> Samples;  // at most 31
     std::vector<std::array<std::array<Cell, 4>, 64>> Patterns;
     std::vector<uint8_t> Orders;
     uint8_t Restart = 127;
@@ -45,8 +45,7 @@ struct Module {
 // A square wave of the given half period and amplitude, `length` bytes.
 inline std::vector<int8_t> SquareWave(size_t length, int halfPeriod, int8_t amplitude) {
     std::vector<int8_t> data(length);
-    for (size_t i = 0; i < length; ++i)
-        data[i] = (i / size_t(halfPeriod)) % 2 == 0 ? amplitude : int8_t(-amplitude);
+    for (size_t i = 0; i < length; ++i) data[i] = (i / size_t(halfPeriod)) % 2 == 0 ? amplitude : int8_t(-amplitude);
     return data;
 }
 
@@ -61,10 +60,10 @@ inline std::vector<uint8_t> ModuleBytes(const Module& m) {
         const ModSample* s = i < m.Samples.size() ? &m.Samples[i] : nullptr;
         size_t words = s != nullptr ? s->Data.size() / 2 : 0;
         word(words);
-        out.push_back(0);                                  // finetune
+        out.push_back(0);  // finetune
         out.push_back(s != nullptr ? s->Volume : 0);
-        word(0);                                           // loop start
-        word(s != nullptr && s->Looped ? words : 1);       // loop length in words
+        word(0);                                      // loop start
+        word(s != nullptr && s->Looped ? words : 1);  // loop length in words
     }
     out.push_back(static_cast<uint8_t>(m.Orders.size()));
     out.push_back(m.Restart);

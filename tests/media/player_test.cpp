@@ -21,7 +21,7 @@ using namespace modtest;
 
 namespace {
 
-constexpr int Rate = 10000;                 // 200 frames a tick at 125 BPM
+constexpr int Rate = 10000;  // 200 frames a tick at 125 BPM
 constexpr int TickFrames = Rate / 50;
 constexpr uint16_t Stereo = media::SoundBlaster;
 
@@ -53,7 +53,7 @@ Position SongPosition() {
     return p;
 }
 
-std::array<int, 4> Levels() {   // channel 1 first
+std::array<int, 4> Levels() {  // channel 1 first
     uint8_t c4, c3, c2, c1;
     media::GetChannelLevels(c4, c3, c2, c1);
     return {c1, c2, c3, c4};
@@ -82,9 +82,8 @@ protected:
         StartHeadlessMachine();
         Saved = pc::Pc().Settings;
         Home = fs::current_path();
-        Folder = fs::temp_directory_path() /
-                 ("glimmer-player-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Folder = fs::temp_directory_path() / ("glimmer-player-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Folder);
         fs::create_directories(Folder);
         fs::current_path(Folder);
@@ -97,9 +96,7 @@ protected:
         fs::current_path(Home);
         fs::remove_all(Folder);
     }
-    static void Write(const std::string& name, const Module& m) {
-        WriteBytes(name, ModuleBytes(m));
-    }
+    static void Write(const std::string& name, const Module& m) { WriteBytes(name, ModuleBytes(m)); }
     static void WriteSample(const std::string& name, size_t length, int8_t value) {
         WriteBytes(name, std::vector<uint8_t>(length, static_cast<uint8_t>(value)));
     }
@@ -129,8 +126,7 @@ TEST_F(PlayerTest, PlayModuleResults) {
         const char* Name;
         uint16_t Result;
     };
-    for (Case c : {Case{"NONE.MOD", 1}, Case{"NOTAMOD.TXT", 1}, Case{"EMPTY.MOD", 1},
-                   Case{"TUNE.MOD", 0}}) {
+    for (Case c : {Case{"NONE.MOD", 1}, Case{"NOTAMOD.TXT", 1}, Case{"EMPTY.MOD", 1}, Case{"TUNE.MOD", 0}}) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(Play(c.Name), c.Result);
         EXPECT_EQ(SongPosition().Stopped, c.Result != 0);
@@ -145,9 +141,9 @@ TEST_F(PlayerTest, SecondModuleWhilePlayingChangesNothing) {
     ASSERT_EQ(Play("one.mod"), 0);
     Render(3 * TickFrames);
     EXPECT_EQ(Play("two.mod"), 2);
-    EXPECT_EQ(Levels()[0], 64 - 2 * 2);             // not reset
+    EXPECT_EQ(Levels()[0], 64 - 2 * 2);  // not reset
     auto music = Render(TickFrames);
-    EXPECT_GT(Peak(music), 1000);                    // the tone goes on
+    EXPECT_GT(Peak(music), 1000);  // the tone goes on
     EXPECT_EQ(SongPosition().Speed, 31);
 }
 
@@ -173,8 +169,8 @@ TEST_F(PlayerTest, PositionsRunThroughTheSongAndLoopToOrderZero) {
                 for (int tick = 0; tick < speeds[order]; ++tick) {
                     Render(TickFrames);
                     Position p = SongPosition();
-                    SCOPED_TRACE(testing::Message() << "loop " << loop << " order " << order
-                                                    << " row " << row << " tick " << tick);
+                    SCOPED_TRACE(testing::Message()
+                                 << "loop " << loop << " order " << order << " row " << row << " tick " << tick);
                     ASSERT_FALSE(p.Stopped);
                     ASSERT_EQ(p.Order, order);
                     ASSERT_EQ(p.RowOffset, row * 16);
@@ -211,39 +207,38 @@ TEST_F(PlayerTest, HostRendersAtTheMixingRateAndTheSongKeepsItsTempo) {
 
 TEST_F(PlayerTest, LevelsFollowRowEventsAndDecayByTwoATick) {
     Module m;
-    for (uint8_t volume : {40, 20, 10, 3, 64})
-        m.Samples.push_back({SquareWave(32, 4, 50), volume, true});
+    for (uint8_t volume : {40, 20, 10, 3, 64}) m.Samples.push_back({SquareWave(32, 4, 50), volume, true});
     m.Orders = {0};
-    m.At(0, 0, 0) = {C2, 1, 0, 0};          // a note with its sample: the sample's volume
-    m.At(0, 1, 0) = {0, 2, 0, 0};           // a sample number alone
-    m.At(0, 2, 0) = {0, 0, 0xC, 0x30};      // Cxx
-    m.At(0, 3, 0) = {0, 0, 0xC, 0x50};      // Cxx above 64
-    m.At(0, 4, 0) = {C2, 0, 0, 0};          // a note alone: the channel's volume, as Cxx left it
-    m.At(0, 0, 1) = {C2, 4, 0, 0};          // volume 3 decays to the floor
-    m.At(0, 3, 1) = {0, 0, 0xC, 0x28};      // C28 ...
-    m.At(0, 4, 1) = {C2, 0, 0, 0};          // ... then a note alone plays at 40, not at 3
-    m.At(0, 0, 2) = {0, 3, 0xF, 3};         // sample number alone, and speed 3
-    m.At(0, 0, 3) = {C2, 5, 0xC, 0x20};     // Cxx wins over the sample's volume
+    m.At(0, 0, 0) = {C2, 1, 0, 0};       // a note with its sample: the sample's volume
+    m.At(0, 1, 0) = {0, 2, 0, 0};        // a sample number alone
+    m.At(0, 2, 0) = {0, 0, 0xC, 0x30};   // Cxx
+    m.At(0, 3, 0) = {0, 0, 0xC, 0x50};   // Cxx above 64
+    m.At(0, 4, 0) = {C2, 0, 0, 0};       // a note alone: the channel's volume, as Cxx left it
+    m.At(0, 0, 1) = {C2, 4, 0, 0};       // volume 3 decays to the floor
+    m.At(0, 3, 1) = {0, 0, 0xC, 0x28};   // C28 ...
+    m.At(0, 4, 1) = {C2, 0, 0, 0};       // ... then a note alone plays at 40, not at 3
+    m.At(0, 0, 2) = {0, 3, 0xF, 3};      // sample number alone, and speed 3
+    m.At(0, 0, 3) = {C2, 5, 0xC, 0x20};  // Cxx wins over the sample's volume
     Write("levels.mod", m);
     ASSERT_EQ(Play("levels.mod"), 0);
     EXPECT_EQ(Levels(), (std::array<int, 4>{0, 0, 0, 0}));
 
     const std::vector<std::array<int, 4>> expected = {
-        {40, 3, 10, 32}, {38, 1, 8, 30}, {36, 0, 6, 28},     // row 0
-        {20, 0, 4, 26},  {18, 0, 2, 24}, {16, 0, 0, 22},     // row 1
-        {48, 0, 0, 20},  {46, 0, 0, 18}, {44, 0, 0, 16},     // row 2
-        {64, 40, 0, 14}, {62, 38, 0, 12}, {60, 36, 0, 10},   // row 3
-        {64, 40, 0, 8},  {62, 38, 0, 6},  {60, 36, 0, 4},    // row 4
-        {58, 34, 0, 2},  {56, 32, 0, 0},  {54, 30, 0, 0},    // row 5: nothing new
+        {40, 3, 10, 32}, {38, 1, 8, 30},  {36, 0, 6, 28},   // row 0
+        {20, 0, 4, 26},  {18, 0, 2, 24},  {16, 0, 0, 22},   // row 1
+        {48, 0, 0, 20},  {46, 0, 0, 18},  {44, 0, 0, 16},   // row 2
+        {64, 40, 0, 14}, {62, 38, 0, 12}, {60, 36, 0, 10},  // row 3
+        {64, 40, 0, 8},  {62, 38, 0, 6},  {60, 36, 0, 4},   // row 4
+        {58, 34, 0, 2},  {56, 32, 0, 0},  {54, 30, 0, 0},   // row 5: nothing new
     };
     for (size_t tick = 0; tick < expected.size(); ++tick) {
         Render(TickFrames);
         ASSERT_EQ(Levels(), expected[tick]) << "tick " << tick;
     }
     media::StopModule();
-    EXPECT_EQ(Levels(), expected.back());     // kept after a stop
+    EXPECT_EQ(Levels(), expected.back());  // kept after a stop
     ASSERT_EQ(Play("levels.mod"), 0);
-    EXPECT_EQ(Levels(), (std::array<int, 4>{0, 0, 0, 0}));   // reset by a play
+    EXPECT_EQ(Levels(), (std::array<int, 4>{0, 0, 0, 0}));  // reset by a play
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,9 +246,9 @@ TEST_F(PlayerTest, LevelsFollowRowEventsAndDecayByTwoATick) {
 
 TEST_F(PlayerTest, ChannelVolumeScalesTheOutputFromTheNextTick) {
     Write("tone.mod", ToneModule());
-    media::SetChannelVolumes(0, 0, 0, 0);             // the end of a fade-out ...
+    media::SetChannelVolumes(0, 0, 0, 0);  // the end of a fade-out ...
     ASSERT_EQ(Play("tone.mod"), 0);
-    EXPECT_GT(Peak(Render(2 * TickFrames)), 3000);   // ... does not silence the next module
+    EXPECT_GT(Peak(Render(2 * TickFrames)), 3000);  // ... does not silence the next module
     std::array<int, 256> peak{};
     for (int v = 255; v >= 0; --v) {
         media::SetChannelVolumes(v, v, v, v);
@@ -271,14 +266,14 @@ TEST_F(PlayerTest, ChannelVolumeScalesTheOutputFromTheNextTick) {
 
 TEST_F(PlayerTest, ChannelVolumesApplyToTheirOwnChannel) {
     Module m = ToneModule();
-    m.At(0, 0, 1) = {C3, 1, 0xF, 31};     // a second tone on channel 2
+    m.At(0, 0, 1) = {C3, 1, 0xF, 31};  // a second tone on channel 2
     Write("two.mod", m);
     ASSERT_EQ(Play("two.mod"), 0);
     Render(TickFrames);
     int both = Peak(Render(TickFrames));
-    media::SetChannelVolumes(255, 255, 0, 255);       // channel 2 off
+    media::SetChannelVolumes(255, 255, 0, 255);  // channel 2 off
     int first = Peak(Render(TickFrames));
-    media::SetChannelVolumes(255, 255, 255, 0);       // channel 1 off
+    media::SetChannelVolumes(255, 255, 255, 0);  // channel 1 off
     int second = Peak(Render(TickFrames));
     EXPECT_GT(first, 1000);
     EXPECT_GT(second, 1000);
@@ -301,15 +296,14 @@ TEST_F(PlayerTest, DeviceChoiceAndSound) {
     };
     constexpr auto Null = pc::AudioKind::Null, None = pc::AudioKind::None;
     const Case cases[] = {
-        {0x220, Null, 7, Stereo7}, {0x220, Null, 3, Stereo7}, {0x260, Null, 7, Stereo7},
-        {0x220, Null, 0, Speaker}, {0x220, Null, 15, Silent}, {0x220, Null, 9, Silent},
-        {0, Null, 7, Silent},      {0, Null, 1, Silent},      {0x270, Null, 7, Silent},
-        {0x220, None, 7, Silent},  {0x220, None, 0, Speaker},
+        {0x220, Null, 7, Stereo7}, {0x220, Null, 3, Stereo7}, {0x260, Null, 7, Stereo7}, {0x220, Null, 0, Speaker},
+        {0x220, Null, 15, Silent}, {0x220, Null, 9, Silent},  {0, Null, 7, Silent},      {0, Null, 1, Silent},
+        {0x270, Null, 7, Silent},  {0x220, None, 7, Silent},  {0x220, None, 0, Speaker},
     };
     Write("tone.mod", ToneModule());
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "base " << std::hex << c.Base << " device " << std::dec
-                                        << c.Device << " audio " << int(c.Audio));
+        SCOPED_TRACE(testing::Message() << "base " << std::hex << c.Base << " device " << std::dec << c.Device
+                                        << " audio " << int(c.Audio));
         pc::Pc().Settings.SoundBlasterBase = c.Base;
         pc::Pc().Settings.Audio = c.Audio;
         media::DetectSoundDevices();
@@ -318,22 +312,20 @@ TEST_F(PlayerTest, DeviceChoiceAndSound) {
         bool monoOut = true, onSpeakerSteps = true;
         for (size_t i = 0; i < out.size(); i += 2) {
             monoOut = monoOut && out[i] == out[i + 1];
-            onSpeakerSteps = onSpeakerSteps && out[i] % 1024 == 0;    // 64 steps at 10 kHz
+            onSpeakerSteps = onSpeakerSteps && out[i] % 1024 == 0;  // 64 steps at 10 kHz
         }
         switch (c.Expected) {
-        case Stereo7:
-            EXPECT_GT(Peak(out), 1000);
-            EXPECT_FALSE(monoOut);     // channel 1 sits to the left
-            EXPECT_FALSE(onSpeakerSteps);
-            break;
-        case Speaker:
-            EXPECT_GT(Peak(out), 1000);
-            EXPECT_TRUE(monoOut);
-            EXPECT_TRUE(onSpeakerSteps);
-            break;
-        case Silent:
-            EXPECT_EQ(Peak(out), 0);
-            break;
+            case Stereo7:
+                EXPECT_GT(Peak(out), 1000);
+                EXPECT_FALSE(monoOut);  // channel 1 sits to the left
+                EXPECT_FALSE(onSpeakerSteps);
+                break;
+            case Speaker:
+                EXPECT_GT(Peak(out), 1000);
+                EXPECT_TRUE(monoOut);
+                EXPECT_TRUE(onSpeakerSteps);
+                break;
+            case Silent: EXPECT_EQ(Peak(out), 0); break;
         }
         // Every device renders: the song moves and the levels follow.
         EXPECT_EQ(SongPosition().Speed, 31);
@@ -346,9 +338,7 @@ TEST_F(PlayerTest, DeviceChoiceAndSound) {
 // The voice sample
 
 // Frames the voice sounds for: `length` samples at 3,579,546 / period a second, at Rate.
-int VoiceFrames(size_t length, int period) {
-    return static_cast<int>(double(length) * period * Rate / 3579546.0);
-}
+int VoiceFrames(size_t length, int period) { return static_cast<int>(double(length) * period * Rate / 3579546.0); }
 
 int CountValue(const std::vector<int16_t>& out, int16_t value) {
     return static_cast<int>(std::count(out.begin(), out.end(), value) / 2);
@@ -387,7 +377,7 @@ TEST_F(PlayerTest, MusicAndSampleShareTheRangeWhileItSounds) {
     int voiceEnd = 2 * VoiceFrames(1000, 358);
     for (size_t i = 0; i < mixed.size(); ++i) {
         int expected = int(i) < voiceEnd - 4 ? music[i] / 2 + 6400 : music[i];
-        if (int(i) >= voiceEnd - 4 && int(i) < voiceEnd + 4) continue;   // the last sample's edge
+        if (int(i) >= voiceEnd - 4 && int(i) < voiceEnd + 4) continue;  // the last sample's edge
         ASSERT_NEAR(mixed[i], expected, 1) << "at " << i;
     }
 }
@@ -412,12 +402,12 @@ TEST_F(PlayerTest, SampleNeedsAPlayingModule) {
     EXPECT_EQ(Sample("voice.sam", 358), 0);
     EXPECT_EQ(Sample("nothere.sam", 358), 1);
     ASSERT_EQ(Play("quiet.mod"), 0);
-    EXPECT_EQ(Peak(Render(2000)), 0);       // not kept for a later module
+    EXPECT_EQ(Peak(Render(2000)), 0);  // not kept for a later module
     EXPECT_EQ(Sample("nothere.sam", 358), 1);
     media::StopModule();
     EXPECT_EQ(Sample("voice.sam", 358), 0);
     ASSERT_EQ(Play("quiet.mod"), 0);
-    EXPECT_EQ(Peak(Render(2000)), 0);       // a stop ends the voice too
+    EXPECT_EQ(Peak(Render(2000)), 0);  // a stop ends the voice too
 }
 
 // ---------------------------------------------------------------------------------------------

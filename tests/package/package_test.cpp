@@ -22,7 +22,7 @@ using namespace testmachine;
 
 struct Output {
     int Code = -1;
-    std::string Text;   // standard output and standard error together
+    std::string Text;  // standard output and standard error together
 };
 
 Output Shell(const std::string& command) {
@@ -62,7 +62,7 @@ std::map<std::string, std::string> FolderContents(const fs::path& folder) {
 const std::string AppId = GLIMMER_APP_ID;
 
 class Package : public ::testing::Test {
- protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(GLIMMER_DEB)) << GLIMMER_DEB << " is not built (scripts/package.sh)";
         Output unpack = Shell("dpkg-deb -x '" GLIMMER_DEB "' " + Quoted(Root));
@@ -99,13 +99,15 @@ TEST_F(Package, DependsOnTheRuntimeLibrariesTheViewerLinks) {
 }
 
 TEST_F(Package, HoldsTheViewerItsArchiveAndItsDesktopFiles) {
-    const std::vector<std::string> files = {
-        "usr/games/glimmerquays", "usr/lib/glimmerquays/mag.30", "usr/share/applications/" + AppId + ".desktop",
-        "usr/share/metainfo/" + AppId + ".metainfo.xml", "usr/share/man/man6/glimmerquays.6.gz",
-        "usr/share/doc/glimmerquays/README.md", "usr/share/doc/glimmerquays/copyright",
-        "usr/share/doc/glimmerquays/changelog.gz"};
-    for (const std::string& file : files)
-        EXPECT_TRUE(fs::is_regular_file(Root / file)) << file;
+    const std::vector<std::string> files = {"usr/games/glimmerquays",
+                                            "usr/lib/glimmerquays/mag.30",
+                                            "usr/share/applications/" + AppId + ".desktop",
+                                            "usr/share/metainfo/" + AppId + ".metainfo.xml",
+                                            "usr/share/man/man6/glimmerquays.6.gz",
+                                            "usr/share/doc/glimmerquays/README.md",
+                                            "usr/share/doc/glimmerquays/copyright",
+                                            "usr/share/doc/glimmerquays/changelog.gz"};
+    for (const std::string& file : files) EXPECT_TRUE(fs::is_regular_file(Root / file)) << file;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const std::string edge = std::to_string(size);
         const fs::path icon = Root / "usr/share/icons/hicolor" / (edge + "x" + edge) / "apps" / (AppId + ".png");
@@ -117,7 +119,8 @@ TEST_F(Package, HoldsTheViewerItsArchiveAndItsDesktopFiles) {
     const std::string readme = ReadBytes(doc / "README.md");
     const std::regex picture(R"(!\[[^\]]*\]\(([^)]+)\))");
     int pictures = 0;
-    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), picture); it != std::sregex_iterator(); ++it, ++pictures)
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), picture); it != std::sregex_iterator();
+         ++it, ++pictures)
         EXPECT_TRUE(fs::is_regular_file(doc / (*it)[1].str())) << (*it)[1].str();
     EXPECT_GT(pictures, 0);
 }
@@ -127,7 +130,8 @@ TEST_F(Package, DesktopEntryAndMetainfoPassTheirValidators) {
     Output entry = Shell("desktop-file-validate " + Quoted(desktop));
     EXPECT_EQ(entry.Code, 0) << entry.Text;
     EXPECT_EQ(entry.Text, "");
-    Output metainfo = Shell("appstreamcli validate --no-net " + Quoted(Root / "usr/share/metainfo" / (AppId + ".metainfo.xml")));
+    Output metainfo =
+        Shell("appstreamcli validate --no-net " + Quoted(Root / "usr/share/metainfo" / (AppId + ".metainfo.xml")));
     EXPECT_EQ(metainfo.Code, 0) << metainfo.Text;
     EXPECT_NE(ReadBytes(desktop).find("\nIcon=" + AppId + "\n"), std::string::npos);
 }
@@ -153,7 +157,8 @@ TEST_F(Package, MenuEntryAndManualPageNameWhereTheViewerWasInstalled) {
         EXPECT_EQ(validate.Code, 0) << validate.Text;
         EXPECT_EQ(validate.Text, "");
         Output manual = Shell("gzip -dc " + Quoted(c.Files / "share/man/man6/glimmerquays.6.gz"));
-        EXPECT_NE(manual.Text.find("\n.I " + c.Prefix + "/lib/glimmerquays/mag.30\n"), std::string::npos) << manual.Text;
+        EXPECT_NE(manual.Text.find("\n.I " + c.Prefix + "/lib/glimmerquays/mag.30\n"), std::string::npos)
+            << manual.Text;
         EXPECT_TRUE(fs::is_regular_file(c.Files / "lib/glimmerquays/mag.30"));
     }
 }
@@ -179,8 +184,8 @@ TEST_F(Package, InstallsAndRemovesCleanlyInAScratchRoot) {
     ASSERT_EQ(remove.Code, 0) << remove.Text;
     std::vector<std::string> left;
     for (const auto& entry : fs::recursive_directory_iterator(target))
-        if (entry.path().string().find("/var/lib/dpkg") == std::string::npos &&
-            entry.path() != target / "var" && entry.path() != target / "var/lib")
+        if (entry.path().string().find("/var/lib/dpkg") == std::string::npos && entry.path() != target / "var" &&
+            entry.path() != target / "var/lib")
             left.push_back(entry.path().string());
     EXPECT_EQ(left, std::vector<std::string>{});
 }

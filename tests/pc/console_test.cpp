@@ -80,12 +80,12 @@ TEST(ConsoleMirror, StopLineGoesOnTheConsoleAndOnceIntoOneFile) {
     testmachine::ScratchFolder folder;
     struct Case {
         const char* What;
-        const char* Err;        // where standard error goes
+        const char* Err;  // where standard error goes
         std::string Out, ErrText;
     };
     const std::string lines = "Initialising\nhalf\nRuntime error 2\n";
-    for (const Case& c : {Case{"separate files", "err", lines, "Runtime error 2\n"},
-                          Case{"one file", "out", lines, lines}}) {
+    for (const Case& c :
+         {Case{"separate files", "err", lines, "Runtime error 2\n"}, Case{"one file", "out", lines, lines}}) {
         SCOPED_TRACE(c.What);
         testchild::RunInChild(
             [] {

@@ -30,26 +30,26 @@ struct BoxCharacter {
 
 // Every box-drawing character of code page 437 with the kind of line on each of its arms.
 const std::vector<BoxCharacter> BoxCharacters = {
-    {179, "│", Single, Single, None, None},   {180, "┤", Single, Single, Single, None},
-    {181, "╡", Single, Single, Double, None}, {182, "╢", Double, Double, Single, None},
-    {183, "╖", None, Double, Single, None},   {184, "╕", None, Single, Double, None},
-    {185, "╣", Double, Double, Double, None}, {186, "║", Double, Double, None, None},
-    {187, "╗", None, Double, Double, None},   {188, "╝", Double, None, Double, None},
-    {189, "╜", Double, None, Single, None},   {190, "╛", Single, None, Double, None},
-    {191, "┐", None, Single, Single, None},   {192, "└", Single, None, None, Single},
-    {193, "┴", Single, None, Single, Single}, {194, "┬", None, Single, Single, Single},
-    {195, "├", Single, Single, None, Single}, {196, "─", None, None, Single, Single},
+    {179, "│", Single, Single, None, None},     {180, "┤", Single, Single, Single, None},
+    {181, "╡", Single, Single, Double, None},   {182, "╢", Double, Double, Single, None},
+    {183, "╖", None, Double, Single, None},     {184, "╕", None, Single, Double, None},
+    {185, "╣", Double, Double, Double, None},   {186, "║", Double, Double, None, None},
+    {187, "╗", None, Double, Double, None},     {188, "╝", Double, None, Double, None},
+    {189, "╜", Double, None, Single, None},     {190, "╛", Single, None, Double, None},
+    {191, "┐", None, Single, Single, None},     {192, "└", Single, None, None, Single},
+    {193, "┴", Single, None, Single, Single},   {194, "┬", None, Single, Single, Single},
+    {195, "├", Single, Single, None, Single},   {196, "─", None, None, Single, Single},
     {197, "┼", Single, Single, Single, Single}, {198, "╞", Single, Single, None, Double},
-    {199, "╟", Double, Double, None, Single}, {200, "╚", Double, None, None, Double},
-    {201, "╔", None, Double, None, Double},   {202, "╩", Double, None, Double, Double},
-    {203, "╦", None, Double, Double, Double}, {204, "╠", Double, Double, None, Double},
-    {205, "═", None, None, Double, Double},   {206, "╬", Double, Double, Double, Double},
-    {207, "╧", Single, None, Double, Double}, {208, "╨", Double, None, Single, Single},
-    {209, "╤", None, Single, Double, Double}, {210, "╥", None, Double, Single, Single},
-    {211, "╙", Double, None, None, Single},   {212, "╘", Single, None, None, Double},
-    {213, "╒", None, Single, None, Double},   {214, "╓", None, Double, None, Single},
+    {199, "╟", Double, Double, None, Single},   {200, "╚", Double, None, None, Double},
+    {201, "╔", None, Double, None, Double},     {202, "╩", Double, None, Double, Double},
+    {203, "╦", None, Double, Double, Double},   {204, "╠", Double, Double, None, Double},
+    {205, "═", None, None, Double, Double},     {206, "╬", Double, Double, Double, Double},
+    {207, "╧", Single, None, Double, Double},   {208, "╨", Double, None, Single, Single},
+    {209, "╤", None, Single, Double, Double},   {210, "╥", None, Double, Single, Single},
+    {211, "╙", Double, None, None, Single},     {212, "╘", Single, None, None, Double},
+    {213, "╒", None, Single, None, Double},     {214, "╓", None, Double, None, Single},
     {215, "╫", Double, Double, Single, Single}, {216, "╪", Single, Single, Double, Double},
-    {217, "┘", Single, None, Single, None},   {218, "┌", None, Single, None, Single},
+    {217, "┘", Single, None, Single, None},     {218, "┌", None, Single, None, Single},
 };
 
 // The pixels where an arm crosses the glyph's edge, as a set of positions along that edge: a
@@ -57,9 +57,9 @@ const std::vector<BoxCharacter> BoxCharacters = {
 // the same kind therefore meet at the same pixels.
 unsigned EdgeCrossing(Arm arm) {
     switch (arm) {
-    case None: return 0;
-    case Single: return 1u << 3;
-    case Double: return 1u << 2 | 1u << 4;
+        case None: return 0;
+        case Single: return 1u << 3;
+        case Double: return 1u << 2 | 1u << 4;
     }
     return 0;
 }
@@ -142,7 +142,7 @@ Picture RenderBoxText(const std::vector<std::string>& rows) {
 // A straight line of the expected drawing: horizontal along row At, or vertical along column
 // At, from From to To inclusive.
 struct Line {
-    char Kind;   // 'h' or 'v'
+    char Kind;  // 'h' or 'v'
     int At, From, To;
 };
 
@@ -179,25 +179,44 @@ const std::vector<BoxDrawingCase> BoxDrawingCases = {
      Join({Rectangle(3, 3, 35, 35), {{'h', 19, 3, 35}, {'v', 19, 3, 35}}})},
     {"double frame with double cross: an outer rail and four rooms",
      {"╔═╦═╗", "║ ║ ║", "╠═╬═╣", "║ ║ ║", "╚═╩═╝"},
-     Join({Rectangle(2, 2, 36, 36), Rectangle(4, 4, 18, 18), Rectangle(20, 4, 34, 18),
-           Rectangle(4, 20, 18, 34), Rectangle(20, 20, 34, 34)})},
+     Join({Rectangle(2, 2, 36, 36), Rectangle(4, 4, 18, 18), Rectangle(20, 4, 34, 18), Rectangle(4, 20, 18, 34),
+           Rectangle(20, 20, 34, 34)})},
     {"double frame with single cross",
      {"╔═╤═╗", "║ │ ║", "╟─┼─╢", "║ │ ║", "╚═╧═╝"},
-     Join({Rectangle(2, 2, 36, 36), Rectangle(4, 4, 34, 34),
-           {{'h', 19, 4, 34}, {'v', 19, 4, 34}}})},
+     Join({Rectangle(2, 2, 36, 36), Rectangle(4, 4, 34, 34), {{'h', 19, 4, 34}, {'v', 19, 4, 34}}})},
     {"single frame with double cross",
      {"┌─╥─┐", "│ ║ │", "╞═╬═╡", "│ ║ │", "└─╨─┘"},
      Join({Rectangle(3, 3, 35, 35),
-           {{'v', 18, 3, 18}, {'v', 18, 20, 35}, {'v', 20, 3, 18}, {'v', 20, 20, 35},
-            {'h', 18, 3, 18}, {'h', 18, 20, 35}, {'h', 20, 3, 18}, {'h', 20, 20, 35}}})},
+           {{'v', 18, 3, 18},
+            {'v', 18, 20, 35},
+            {'v', 20, 3, 18},
+            {'v', 20, 20, 35},
+            {'h', 18, 3, 18},
+            {'h', 18, 20, 35},
+            {'h', 20, 3, 18},
+            {'h', 20, 20, 35}}})},
     {"single verticals across double horizontals",
      {"╒═╤═╕", "│ │ │", "╞═╪═╡", "│ │ │", "╘═╧═╛"},
-     {{'h', 2, 3, 35}, {'h', 4, 3, 35}, {'h', 18, 3, 35}, {'h', 20, 3, 35}, {'h', 34, 3, 35},
-      {'h', 36, 3, 35}, {'v', 3, 2, 36}, {'v', 35, 2, 36}, {'v', 19, 4, 34}}},
+     {{'h', 2, 3, 35},
+      {'h', 4, 3, 35},
+      {'h', 18, 3, 35},
+      {'h', 20, 3, 35},
+      {'h', 34, 3, 35},
+      {'h', 36, 3, 35},
+      {'v', 3, 2, 36},
+      {'v', 35, 2, 36},
+      {'v', 19, 4, 34}}},
     {"double verticals across single horizontals",
      {"╓─╥─╖", "║ ║ ║", "╟─╫─╢", "║ ║ ║", "╙─╨─╜"},
-     {{'v', 2, 3, 35}, {'v', 4, 3, 35}, {'v', 18, 3, 35}, {'v', 20, 3, 35}, {'v', 34, 3, 35},
-      {'v', 36, 3, 35}, {'h', 3, 2, 36}, {'h', 35, 2, 36}, {'h', 19, 4, 34}}},
+     {{'v', 2, 3, 35},
+      {'v', 4, 3, 35},
+      {'v', 18, 3, 35},
+      {'v', 20, 3, 35},
+      {'v', 34, 3, 35},
+      {'v', 36, 3, 35},
+      {'h', 3, 2, 36},
+      {'h', 35, 2, 36},
+      {'h', 19, 4, 34}}},
 };
 
 TEST(FontBoxDrawing, FramesDrawContinuousLines) {
@@ -210,16 +229,17 @@ TEST(FontBoxDrawing, FramesDrawContinuousLines) {
         Picture want = BlankPicture(40, 40);
         for (const Line& l : c.Lines)
             for (int t = l.From; t <= l.To; ++t) {
-                if (l.Kind == 'h') want.Put(t, l.At);
-                else want.Put(l.At, t);
+                if (l.Kind == 'h')
+                    want.Put(t, l.At);
+                else
+                    want.Put(l.At, t);
             }
         EXPECT_EQ(Dump(got), Dump(want));
         for (const std::string& row : c.Text)
             for (const BoxCharacter& b : BoxCharacters)
                 if (row.find(b.Utf8) != std::string::npos) used[b.Code] = true;
     }
-    for (const BoxCharacter& b : BoxCharacters)
-        EXPECT_TRUE(used[b.Code]) << b.Utf8 << " is in no frame";
+    for (const BoxCharacter& b : BoxCharacters) EXPECT_TRUE(used[b.Code]) << b.Utf8 << " is in no frame";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -231,17 +251,16 @@ TEST(FontBlocks, BlocksAndSmallSquareAreExact) {
         std::array<uint8_t, 8> Rows;
     };
     const Case cases[] = {
-        {219, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},   // full block
-        {220, {0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}},   // lower half
-        {221, {0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0}},   // left half
-        {222, {0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F}},   // right half
-        {223, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}},   // upper half
-        {254, {0x00, 0x00, 0x3C, 0x3C, 0x3C, 0x3C, 0x00, 0x00}},   // small square
+        {219, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},  // full block
+        {220, {0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}},  // lower half
+        {221, {0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0}},  // left half
+        {222, {0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F}},  // right half
+        {223, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}},  // upper half
+        {254, {0x00, 0x00, 0x3C, 0x3C, 0x3C, 0x3C, 0x00, 0x00}},  // small square
     };
     for (const Case& c : cases)
         for (int y = 0; y < 8; ++y)
-            EXPECT_EQ(Font8x8[c.Code][y], c.Rows[static_cast<size_t>(y)])
-                << int(c.Code) << " row " << y;
+            EXPECT_EQ(Font8x8[c.Code][y], c.Rows[static_cast<size_t>(y)]) << int(c.Code) << " row " << y;
 }
 
 TEST(FontBlocks, ShadesTileSeamlesslyAtAQuarterHalfAndThreeQuarters) {
@@ -261,8 +280,7 @@ TEST(FontBlocks, ShadesTileSeamlesslyAtAQuarterHalfAndThreeQuarters) {
         EXPECT_EQ(count, expectedPixels[shade]);
     }
     for (int y = 0; y < 8; ++y) {
-        EXPECT_EQ(Font8x8[178][y], static_cast<uint8_t>(~Font8x8[176][y]))
-            << "dark is light inverted";
+        EXPECT_EQ(Font8x8[178][y], static_cast<uint8_t>(~Font8x8[176][y])) << "dark is light inverted";
         EXPECT_EQ(Font8x8[177][y], y % 2 == 0 ? 0xAA : 0x55) << "medium is a checkerboard";
     }
 }
@@ -275,12 +293,11 @@ TEST(FontLetters, LettersAndDigitsLeaveTheRightColumnBlank) {
     for (int c = 'A'; c <= 'Z'; ++c) codes += static_cast<char>(c);
     for (int c = 'a'; c <= 'z'; ++c) codes += static_cast<char>(c);
     for (int c = '0'; c <= '9'; ++c) codes += static_cast<char>(c);
-    for (int c = 128; c <= 154; ++c) codes += static_cast<char>(c);   // accented letters
+    for (int c = 128; c <= 154; ++c) codes += static_cast<char>(c);  // accented letters
     for (int c = 160; c <= 165; ++c) codes += static_cast<char>(c);
     for (char ch : codes) {
         uint8_t code = static_cast<uint8_t>(ch);
-        for (int y = 0; y < 8; ++y)
-            EXPECT_FALSE(GlyphPixel(code, 7, y)) << int(code) << " row " << y;
+        for (int y = 0; y < 8; ++y) EXPECT_FALSE(GlyphPixel(code, 7, y)) << int(code) << " row " << y;
     }
 }
 

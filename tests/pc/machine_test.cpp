@@ -32,9 +32,9 @@ TEST_F(Machine, BarsInEitherCornerOrderAndClipped) {
     SetFillColour(Blue);
     FillBar(0, 0, 639, 349);
     SetFillColour(White);
-    FillBar(20, 30, 10, 25);          // corners given right-to-left and bottom-to-top
-    FillBar(-10, -10, 2, 2);          // reaches past the top-left corner
-    FillBar(630, 340, 700, 400);      // and past the bottom-right one
+    FillBar(20, 30, 10, 25);      // corners given right-to-left and bottom-to-top
+    FillBar(-10, -10, 2, 2);      // reaches past the top-left corner
+    FillBar(630, 340, 700, 400);  // and past the bottom-right one
     auto s = CurrentScreen();
     EXPECT_EQ(PixelAt(s, 10, 25), White);
     EXPECT_EQ(PixelAt(s, 20, 30), White);
@@ -226,7 +226,7 @@ TEST_F(Machine, RenameMatchesAnyCaseAndKeepsTheNewNameAsGiven) {
 TEST_F(Machine, CommandTailRunsAProgramOfTheCurrentFolder) {
     struct Case {
         const char* What;
-        const char* Program;   // a host program copied in as MAGA.EXE, or none
+        const char* Program;  // a host program copied in as MAGA.EXE, or none
         const char* Tail;
         int Status;
         std::string Reason;
@@ -240,8 +240,10 @@ TEST_F(Machine, CommandTailRunsAProgramOfTheCurrentFolder) {
         {"not a program", "#!/bin/sh\ntouch done.txt\n", " /C maga.exe > nul", -1,
          "the file is not a program this machine can run"},
         {"not /C", "/usr/bin/touch", " maga.exe done.txt", -1, "the command interpreter runs only a /C command"},
-        {"a pipe", "/usr/bin/touch", " /C maga.exe done.txt | more", -1, "pipes and input redirection are not supported"},
-        {"output to a file", "/usr/bin/touch", " /C maga.exe done.txt > out.txt", -1, "only output to nul can be redirected"},
+        {"a pipe", "/usr/bin/touch", " /C maga.exe done.txt | more", -1,
+         "pipes and input redirection are not supported"},
+        {"output to a file", "/usr/bin/touch", " /C maga.exe done.txt > out.txt", -1,
+         "only output to nul can be redirected"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -332,16 +334,26 @@ TEST(MachineSettings, EachVariable) {
         bool Good;
     };
     const Case cases[] = {
-        {"GLIMMER_VIDEO", "none", true},     {"GLIMMER_VIDEO", "vga", false},
-        {"GLIMMER_AUDIO", "none", true},     {"GLIMMER_AUDIO", "loud", false},
-        {"GLIMMER_MOUSE", "iret", true},     {"GLIMMER_MOUSE", "yes", false},
-        {"GLIMMER_CPU", "386-cr0-fixed", true}, {"GLIMMER_CPU", "586", false},
-        {"GLIMMER_EMS", "1", true},          {"GLIMMER_EMS", "2", false},
-        {"GLIMMER_SB", "260", true},         {"GLIMMER_SB", "290", false},
-        {"GLIMMER_SB", "stuck", true},       {"GLIMMER_FREE_BYTES", "-1", true},
-        {"GLIMMER_FREE_BYTES", "lots", false}, {"GLIMMER_DRIVE", "b", true},
-        {"GLIMMER_DRIVE", "bb", false},      {"GLIMMER_PACE", "off", true},
-        {"GLIMMER_PACE", "fast", false},     {"GLIMMER_SCALE", "square", true},
+        {"GLIMMER_VIDEO", "none", true},
+        {"GLIMMER_VIDEO", "vga", false},
+        {"GLIMMER_AUDIO", "none", true},
+        {"GLIMMER_AUDIO", "loud", false},
+        {"GLIMMER_MOUSE", "iret", true},
+        {"GLIMMER_MOUSE", "yes", false},
+        {"GLIMMER_CPU", "386-cr0-fixed", true},
+        {"GLIMMER_CPU", "586", false},
+        {"GLIMMER_EMS", "1", true},
+        {"GLIMMER_EMS", "2", false},
+        {"GLIMMER_SB", "260", true},
+        {"GLIMMER_SB", "290", false},
+        {"GLIMMER_SB", "stuck", true},
+        {"GLIMMER_FREE_BYTES", "-1", true},
+        {"GLIMMER_FREE_BYTES", "lots", false},
+        {"GLIMMER_DRIVE", "b", true},
+        {"GLIMMER_DRIVE", "bb", false},
+        {"GLIMMER_PACE", "off", true},
+        {"GLIMMER_PACE", "fast", false},
+        {"GLIMMER_SCALE", "square", true},
         {"GLIMMER_SCALE", "blurry", false},
     };
     for (const Case& c : cases) {
@@ -360,14 +372,15 @@ TEST(MachineSettings, EachVariable) {
     std::string error;
     MachineSettings m = ReadMachineSettings(error);
     EXPECT_EQ(m.Video, VideoKind::Headless);
-    EXPECT_EQ(m.Audio, AudioKind::Null);   // headless renders and plays nothing by default
+    EXPECT_EQ(m.Audio, AudioKind::Null);  // headless renders and plays nothing by default
     EXPECT_FALSE(m.Pace);
     EXPECT_EQ(m.Cpu, CpuKind::I286);
     EXPECT_EQ(m.SoundBlasterBase, 0x260);
     EXPECT_EQ(m.Drive, 'B');
     EXPECT_EQ(m.FreeBytes, 2399999);
     EXPECT_EQ(m.Printer, "/dev/full");
-    for (const char* name : {"GLIMMER_VIDEO", "GLIMMER_CPU", "GLIMMER_SB", "GLIMMER_DRIVE", "GLIMMER_FREE_BYTES", "GLIMMER_LPT1"})
+    for (const char* name :
+         {"GLIMMER_VIDEO", "GLIMMER_CPU", "GLIMMER_SB", "GLIMMER_DRIVE", "GLIMMER_FREE_BYTES", "GLIMMER_LPT1"})
         ::unsetenv(name);
     m = ReadMachineSettings(error);
     EXPECT_EQ(m.Video, VideoKind::Window);
@@ -428,10 +441,9 @@ TEST(MachineSettings, EveryWordGivesItsValue) {
 // keeps its default; the defaults that follow the video kind and the sound card follow them.
 TEST(MachineSettings, BadValuesAreAllReportedAndDefaultsFollowVideoAndAudio) {
     const std::pair<const char*, const char*> bad[] = {
-        {"GLIMMER_VIDEO", "vga"}, {"GLIMMER_AUDIO", "loud"},      {"GLIMMER_MOUSE", "yes"},
-        {"GLIMMER_CPU", "586"},   {"GLIMMER_EMS", "2"},           {"GLIMMER_SB", "22g"},
-        {"GLIMMER_FREE_BYTES", "1k"}, {"GLIMMER_DRIVE", "1"},     {"GLIMMER_PACE", "fast"},
-        {"GLIMMER_SCALE", "blurry"},
+        {"GLIMMER_VIDEO", "vga"}, {"GLIMMER_AUDIO", "loud"},   {"GLIMMER_MOUSE", "yes"},     {"GLIMMER_CPU", "586"},
+        {"GLIMMER_EMS", "2"},     {"GLIMMER_SB", "22g"},       {"GLIMMER_FREE_BYTES", "1k"}, {"GLIMMER_DRIVE", "1"},
+        {"GLIMMER_PACE", "fast"}, {"GLIMMER_SCALE", "blurry"},
     };
     for (const auto& [name, value] : bad) ::setenv(name, value, 1);
     std::string error;
@@ -460,9 +472,9 @@ TEST(MachineSettings, BadValuesAreAllReportedAndDefaultsFollowVideoAndAudio) {
     EXPECT_EQ(m.Scale, ScaleKind::Sharp);
 
     struct Case {
-        const char* Video;   // GLIMMER_VIDEO, "" for not set
-        const char* Audio;   // GLIMMER_AUDIO
-        const char* Blaster; // GLIMMER_SB
+        const char* Video;    // GLIMMER_VIDEO, "" for not set
+        const char* Audio;    // GLIMMER_AUDIO
+        const char* Blaster;  // GLIMMER_SB
         AudioKind AudioAs;
         bool Pace;
         int Base;
@@ -497,7 +509,7 @@ TEST(MachineSettings, BadValuesAreAllReportedAndDefaultsFollowVideoAndAudio) {
 // for; each case in a child of its own, as SDL and the environment are the process's.
 TEST(MachineDisplay, DriversThatDrawNowhereOpenOnlyWhenAskedFor) {
     struct Case {
-        const char* Driver;   // SDL_VIDEODRIVER; "" for none asked
+        const char* Driver;  // SDL_VIDEODRIVER; "" for none asked
         bool Opens;
     };
     for (Case c : {Case{"", false}, {"offscreen", true}, {"dummy", true}}) {
@@ -528,13 +540,15 @@ TEST_F(Machine, FreeBytesAsASigned32BitNumber) {
 TEST_F(Machine, ProcessorRegistersByModel) {
     struct Case {
         CpuKind Cpu;
-        bool HighFlagsStick;   // 8086: bits 12-15 read back set
-        bool HighFlagsClear;   // 286 real mode: they read back clear
-        bool AlignmentFlag;    // 486: bit 18 of EFLAGS toggles
-        bool Cr0Bit4;          // 386: bit 4 of CR0 toggles
+        bool HighFlagsStick;  // 8086: bits 12-15 read back set
+        bool HighFlagsClear;  // 286 real mode: they read back clear
+        bool AlignmentFlag;   // 486: bit 18 of EFLAGS toggles
+        bool Cr0Bit4;         // 386: bit 4 of CR0 toggles
     };
-    for (Case c : {Case{CpuKind::I8086, true, false, false, true}, {CpuKind::I286, false, true, false, true},
-                   {CpuKind::I386, false, false, false, true}, {CpuKind::I386Cr0Fixed, false, false, false, false},
+    for (Case c : {Case{CpuKind::I8086, true, false, false, true},
+                   {CpuKind::I286, false, true, false, true},
+                   {CpuKind::I386, false, false, false, true},
+                   {CpuKind::I386Cr0Fixed, false, false, false, false},
                    {CpuKind::I486, false, false, true, true}}) {
         pc::Pc().Settings.Cpu = c.Cpu;
         EXPECT_EQ((WriteReadFlags(0x0000) & 0xF000) == 0xF000, c.HighFlagsStick);
@@ -552,7 +566,8 @@ TEST_F(Machine, ExpandedMemoryDriverName) {
         pc::Pc().Settings.Ems = ems;
         FarPointer v = GetInterruptVector(0x67);
         std::string name;
-        for (uint16_t i = 0; i < 8; ++i) name += static_cast<char>(PeekByte(FarPointer{v.Segment, static_cast<uint16_t>(0x0A + i)}));
+        for (uint16_t i = 0; i < 8; ++i)
+            name += static_cast<char>(PeekByte(FarPointer{v.Segment, static_cast<uint16_t>(0x0A + i)}));
         EXPECT_EQ(name == "EMMXXXX0", ems);
     }
 }
@@ -560,11 +575,13 @@ TEST_F(Machine, ExpandedMemoryDriverName) {
 TEST_F(Machine, RetraceBitFollowsTheFrameClock) {
     uint32_t start = Milliseconds();
     for (int frame = 0; frame < 70; ++frame) {
-        while ((InPort(0x3DA) & 8) == 0) {}
-        while ((InPort(0x3DA) & 8) != 0) {}
+        while ((InPort(0x3DA) & 8) == 0) {
+        }
+        while ((InPort(0x3DA) & 8) != 0) {
+        }
     }
     uint32_t took = Milliseconds() - start;
-    EXPECT_GE(took, 985u);   // 70 retraces: one second of the 70 Hz clock
+    EXPECT_GE(took, 985u);  // 70 retraces: one second of the 70 Hz clock
     EXPECT_LE(took, 1015u);
 }
 
@@ -578,7 +595,7 @@ TEST_F(Machine, ColourRegistersAutoIncrement) {
     EXPECT_EQ(InPort(0x3C9), 10);
     EXPECT_EQ(InPort(0x3C9), 20);
     uint8_t block[6] = {63, 0, 0, 0, 63, 0};
-    LoadColourRegisters(255, 2, block);   // the second entry would fall past the last register
+    LoadColourRegisters(255, 2, block);  // the second entry would fall past the last register
     EXPECT_EQ(ColourRegisters()[765], 63);
 }
 
@@ -595,9 +612,9 @@ TEST(MachineAudio, EveryStopReachesTheHostWhateverTheAudioPath) {
         SCOPED_TRACE(static_cast<int>(path));
         StartPath = path;
         ASSERT_TRUE(StartMachine(MachineSettings{}, host));
-        EXPECT_EQ(StartAudio([](int16_t* frames, int count) { std::fill(frames, frames + 2 * count, int16_t{1}); },
-                             22000),
-                  path != AudioPath::Muted);
+        EXPECT_EQ(
+            StartAudio([](int16_t* frames, int count) { std::fill(frames, frames + 2 * count, int16_t{1}); }, 22000),
+            path != AudioPath::Muted);
         AudioStops = 0;
         StopAudio();
         EXPECT_EQ(AudioStops, 1);

@@ -151,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(SignalsAndPlaces, ForcedEnd,
                                             ::testing::Values(Place::MenuWait, Place::PrinterPipe)),
                          [](const auto& info) {
                              const int signal = std::get<0>(info.param);
-                             return std::string(signal == SIGINT ? "Int" : signal == SIGTERM ? "Term" : "Hup") +
+                             return std::string(signal == SIGINT    ? "Int"
+                                                : signal == SIGTERM ? "Term"
+                                                                    : "Hup") +
                                     (std::get<1>(info.param) == Place::MenuWait ? "InAMenuWait" : "InAPrint");
                          });
 
@@ -162,8 +164,8 @@ TEST_F(ViewerInFolder, KeepsTheFileOfATrainerWhoseBoxIsOpen) {
           {"skip"}, {});
     ASSERT_TRUE(WaitFor([&] { return fs::exists(Folder / "trainer_box.png"); })) << "the trainer's box never opened";
     EXPECT_EQ(EndWith(SIGTERM), 1);
-    EXPECT_EQ(NamesIn(Folder), (std::set<std::string>{"doombatt.zip", "forced.script", "mag.30", "notes.txt",
-                                                      "trainer_box.png"}));
+    EXPECT_EQ(NamesIn(Folder),
+              (std::set<std::string>{"doombatt.zip", "forced.script", "mag.30", "notes.txt", "trainer_box.png"}));
 }
 
 // While one viewer runs in the folder, a second one there refuses with a plain line and leaves

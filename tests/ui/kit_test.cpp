@@ -25,12 +25,12 @@ TEST_F(Kit, RaisedBoxEdgesCornersAndOutline) {
     Paint(Blue);
     ui::DrawRaisedBox(100, 100, 200, 150, true);
     auto s = CurrentScreen();
-    EXPECT_EQ(PixelAt(s, 99, 99), Black);     // outline
+    EXPECT_EQ(PixelAt(s, 99, 99), Black);  // outline
     EXPECT_EQ(PixelAt(s, 201, 151), Black);
     EXPECT_EQ(PixelAt(s, 98, 98), Blue);
-    EXPECT_EQ(PixelAt(s, 100, 100), White);   // top-left
-    EXPECT_EQ(PixelAt(s, 200, 100), White);   // top-right ends white
-    EXPECT_EQ(PixelAt(s, 100, 150), White);   // bottom-left ends white
+    EXPECT_EQ(PixelAt(s, 100, 100), White);  // top-left
+    EXPECT_EQ(PixelAt(s, 200, 100), White);  // top-right ends white
+    EXPECT_EQ(PixelAt(s, 100, 150), White);  // bottom-left ends white
     EXPECT_EQ(PixelAt(s, 200, 150), DarkGrey);
     EXPECT_EQ(PixelAt(s, 150, 150), DarkGrey);
     EXPECT_EQ(PixelAt(s, 200, 125), DarkGrey);
@@ -153,7 +153,7 @@ TEST_F(Kit, WipesRestoreThePointerCounterAndShape) {
 
 TEST_F(Kit, LevelBars) {
     Paint(Blue);
-    ui::DrawLevelBar(3, 100, 340);   // 0 to 3: only the square below the base
+    ui::DrawLevelBar(3, 100, 340);  // 0 to 3: only the square below the base
     auto s = CurrentScreen();
     EXPECT_EQ(PixelAt(s, 100, 340), LightGrey);
     EXPECT_EQ(PixelAt(s, 105, 345), LightGrey);
@@ -168,10 +168,10 @@ TEST_F(Kit, LevelBars) {
     EXPECT_EQ(PixelAt(s, 100, 227), Blue);
     EXPECT_EQ(GetFillColour(), LightGreen);
 
-    ui::DrawLevelBar(0, 100, 340);   // a marker drawn before stays lit
+    ui::DrawLevelBar(0, 100, 340);  // a marker drawn before stays lit
     EXPECT_EQ(PixelAt(CurrentScreen(), 100, 228), LightGreen);
 
-    ui::DrawLevelBar(5, 100, 340);   // 4 to 7: the column erased, the marker low
+    ui::DrawLevelBar(5, 100, 340);  // 4 to 7: the column erased, the marker low
     s = CurrentScreen();
     EXPECT_EQ(PixelAt(s, 100, 228), LightGrey);
     EXPECT_EQ(PixelAt(s, 100, 333), LightGreen);
@@ -210,10 +210,10 @@ TEST_F(Kit, CloseScreenEffectEndsBlack) {
 TEST_F(Kit, LinesBelowTheScreenDrawNothing) {
     Paint(Blue);
     SetColour(White);
-    DrawLine(0, 350, 640, 350);   // the first line of the closing effect's lower sweep
+    DrawLine(0, 350, 640, 350);  // the first line of the closing effect's lower sweep
     DrawLine(-5, -1, 700, -1);
     for (uint8_t p : CurrentScreen()) ASSERT_EQ(p, Blue);
-    DrawLine(630, 10, 700, 10);   // clipped at the right edge, drawn up to it
+    DrawLine(630, 10, 700, 10);  // clipped at the right edge, drawn up to it
     EXPECT_EQ(PixelAt(CurrentScreen(), 639, 10), White);
 }
 

@@ -32,7 +32,9 @@ protected:
     // Every pixel that differs from the last frame lies in a rectangle, and every rectangle's
     // edges hold a changed pixel: the rectangles are exactly as large as the change.
     void ExpectTight() const {
-        auto changed = [&](int x, int y) { return Before[static_cast<size_t>(y * ScreenWidth + x)] != After[static_cast<size_t>(y * ScreenWidth + x)]; };
+        auto changed = [&](int x, int y) {
+            return Before[static_cast<size_t>(y * ScreenWidth + x)] != After[static_cast<size_t>(y * ScreenWidth + x)];
+        };
         for (int y = 0; y < ScreenHeight; ++y) {
             for (int x = 0; x < ScreenWidth; ++x) {
                 if (!changed(x, y)) continue;
@@ -62,12 +64,12 @@ TEST_F(ScreenChanges, MetersRedrawnAtTheSameLevelsChangeNothing) {
     DrawMeters(40, 20, 64, 8);
     ASSERT_TRUE(pc::ScreenChanged());
     Take();
-    DrawMeters(40, 20, 64, 8);   // every bar grey, then its green block where it was
+    DrawMeters(40, 20, 64, 8);  // every bar grey, then its green block where it was
     EXPECT_FALSE(pc::ScreenChanged());
     EXPECT_FALSE(Take());
     EXPECT_TRUE(Rects.empty());
     SetFillColour(Black);
-    FillBar(100, 100, 300, 200);   // the background colour over itself
+    FillBar(100, 100, 300, 200);  // the background colour over itself
     PutPixel(5, 5, GetPixel(5, 5));
     EXPECT_FALSE(pc::ScreenChanged());
 }
@@ -84,7 +86,7 @@ TEST_F(ScreenChanges, MovingMetersAreTwoSmallRectangles) {
 
 TEST_F(ScreenChanges, DrawingIsCoveredExactly) {
     SetColour(Black);
-    DrawLine(50, 40, 400, 300);   // a long slant: one rectangle or a few, never a pixel missed
+    DrawLine(50, 40, 400, 300);  // a long slant: one rectangle or a few, never a pixel missed
     SetColour(White);
     SetTextSize(2);
     DrawText(300, 20, "Glimmerquays");
@@ -113,7 +115,7 @@ TEST_F(ScreenChanges, WholePictureAfterModeSetsAndColourRegisters) {
 TEST_F(ScreenChanges, FrameKeptFromChangesIsTheFreshComposition) {
     std::array<uint16_t, 32> arrow{};
     for (int row = 0; row < 16; ++row) {
-        arrow[static_cast<size_t>(row)] = static_cast<uint16_t>(0xFFFF >> row);              // screen mask
+        arrow[static_cast<size_t>(row)] = static_cast<uint16_t>(0xFFFF >> row);             // screen mask
         arrow[static_cast<size_t>(16 + row)] = static_cast<uint16_t>(0x8000 >> (row / 2));  // pointer
     }
     SetMousePointer(2, 3, arrow);
@@ -131,7 +133,7 @@ TEST_F(ScreenChanges, FrameKeptFromChangesIsTheFreshComposition) {
         EXPECT_FALSE(hosts::FrameChanged(kept));
     };
     expectFresh("first frame", true);
-    pc::Pc().Mouse.X = 630, pc::Pc().Mouse.Y = 345;   // the pointer cut by the corner
+    pc::Pc().Mouse.X = 630, pc::Pc().Mouse.Y = 345;  // the pointer cut by the corner
     DrawMeters(40, 20, 64, 8);
     EXPECT_TRUE(hosts::FrameChanged(kept));
     expectFresh("meters and the pointer moved", false);

@@ -22,11 +22,12 @@ std::vector<uint32_t> WindowPixels(const std::string& display, unsigned long id,
     Display* x = XOpenDisplay(display.c_str());
     if (x == nullptr) return pixels;
     XSetErrorHandler(IgnoreError);
-    if (XImage* image = XGetImage(x, id, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
-                                  ZPixmap)) {
+    if (XImage* image =
+            XGetImage(x, id, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
         pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
         for (int y = 0; y < height; ++y)
-            for (int col = 0; col < width; ++col) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, col, y)) & 0xFFFFFF);
+            for (int col = 0; col < width; ++col)
+                pixels.push_back(static_cast<uint32_t>(XGetPixel(image, col, y)) & 0xFFFFFF);
         XDestroyImage(image);
     }
     XCloseDisplay(x);
@@ -65,9 +66,9 @@ void AskFullScreen(const std::string& display, unsigned long id, bool full) {
     e.xclient.window = id;
     e.xclient.message_type = XInternAtom(x, "_NET_WM_STATE", False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = full ? 1 : 0;   // add or remove
+    e.xclient.data.l[0] = full ? 1 : 0;  // add or remove
     e.xclient.data.l[1] = static_cast<long>(XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False));
-    e.xclient.data.l[3] = 1;               // asked by an application
+    e.xclient.data.l[3] = 1;  // asked by an application
     XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XCloseDisplay(x);
 }

@@ -61,7 +61,8 @@ bool PngComplete(const fs::path& path) {
     return bytes.size() > End.size() && bytes.compare(bytes.size() - End.size(), End.size(), End) == 0;
 }
 
-pid_t Start(const std::vector<std::string>& argv, const fs::path& folder, const std::vector<std::pair<std::string, std::string>>& env) {
+pid_t Start(const std::vector<std::string>& argv, const fs::path& folder,
+            const std::vector<std::pair<std::string, std::string>>& env) {
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0) _exit(126);
@@ -91,7 +92,9 @@ int WindowDifferences(const Screen& shot, const std::vector<uint32_t>& window, i
         pw = (height * 4 + 1) / 3;
     }
     int px = (width - pw) / 2, py = (height - ph) / 2;
-    auto at = [&](int x, int y) { return window[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; };
+    auto at = [&](int x, int y) {
+        return window[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    };
     int differ = 0;
     for (int sy = 1; sy < pc::ScreenHeight - 1; sy += 4) {
         for (int sx = 1; sx < pc::ScreenWidth - 1; sx += 4) {
@@ -135,8 +138,9 @@ protected:
         // leave it without clients too) refuses the second now and then.
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
-        std::vector<std::string> xvfb = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24",
-                                         "-nolisten", "tcp", "-noreset"};
+        std::vector<std::string> xvfb = {"Xvfb",      "-displayfd", std::to_string(ready[1]),
+                                         "-screen",   "0",          "1280x1024x24",
+                                         "-nolisten", "tcp",        "-noreset"};
         for (const std::string& option : ServerOptions()) xvfb.push_back(option);
         Xvfb = Start(xvfb, Folder, {});
         close(ready[1]);
@@ -183,7 +187,8 @@ protected:
     Screen Screenshot() {
         auto count = [&] {
             int n = 0;
-            for (const auto& entry : fs::directory_iterator(Folder)) n += entry.path().filename().string().rfind("GLIMQ", 0) == 0;
+            for (const auto& entry : fs::directory_iterator(Folder))
+                n += entry.path().filename().string().rfind("GLIMQ", 0) == 0;
             return n;
         };
         int before = count();
@@ -223,8 +228,10 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         Viewer = Start(argv, Folder,
                        {{"DISPLAY", Display}, {"GLIMMER_VIDEO", "window"}, {"GLIMMER_AUDIO", "null"}, setting});
-        ASSERT_TRUE(WhileViewerRuns([&] { return !(Id = Xdotool("search --onlyvisible --name \"" + title + "\"")).empty(); }))
-            << "no window titled " << title;
+        ASSERT_TRUE(WhileViewerRuns([&] {
+            return !(Id = Xdotool("search --onlyvisible --name \"" + title + "\"")).empty();
+        })) << "no window titled "
+            << title;
         Id = Id.substr(0, Id.find('\n'));
         // Keys go to the focused window through the X server's own input (XTEST): SDL checks its
         // modifiers against the server's keyboard when it gains focus, and a Ctrl sent to the
@@ -299,7 +306,7 @@ protected:
     void ExpectTheFullScreenKeyToKeepThePicture() {
         ASSERT_NO_FATAL_FAILURE(OpenViewerWindow());
         ASSERT_TRUE(ScreenShows(IntroCard));
-        Xdotool("mousemove --window " + Id + " 4 4");   // the pointer out of the way first
+        Xdotool("mousemove --window " + Id + " 4 4");  // the pointer out of the way first
         Xdotool("key alt+Return");
         EXPECT_EQ(Differences(), 0) << "at " << Width << "x" << Height;
     }
@@ -324,9 +331,9 @@ TEST_F(Window, OpensAtFourToThreeMapsClicksAndEndsOnSigterm) {
     std::string png = session::ReadFileText(LastShot);
     EXPECT_NE(png.find("pHYs"), std::string::npos) << "the screenshot carries the pixel aspect";
 
-    Click(320, 332);   // the prompt: on to the main menu
+    Click(320, 332);  // the prompt: on to the main menu
     ASSERT_TRUE(ScreenShows(MainMenu)) << "no main menu";
-    Click(351, 141);   // one pixel inside K's button: the strict hit test must take it
+    Click(351, 141);  // one pixel inside K's button: the strict hit test must take it
     ASSERT_TRUE(ScreenShows(TheCharts)) << "the click did not open The Charts";
 
     kill(Viewer, SIGTERM);
@@ -365,7 +372,7 @@ TEST_F(Window, AButtonLetGoWhileTheWindowWasAwayIsUpAndTheNextClickCounts) {
     Click(320, 332);
     ASSERT_TRUE(ScreenShows(MainMenu)) << "no main menu";
 
-    PointAt(320, 20, "mousedown 1");   // on the heading, where a click chooses nothing
+    PointAt(320, 20, "mousedown 1");  // on the heading, where a click chooses nothing
     Xdotool("windowunmap --sync " + Id);
     Xdotool("mouseup 1");
     Xdotool("windowmap --sync " + Id);
@@ -458,7 +465,7 @@ TEST_F(Window, TheLastTextScreenTakesItsScreenshotKeyAndClosesOnAnotherKey) {
     // The window waits on its last text screen, "press any key" in its title.
     ASSERT_NO_FATAL_FAILURE(OpenViewerWindow({}, {"GLIMMER_FREE_BYTES", "1"}, "press any key"));
     Xdotool("key Control_L");
-    Screenshot();   // waits for the file, or for the viewer's end
+    Screenshot();  // waits for the file, or for the viewer's end
     ASSERT_NE(Viewer, -1) << "a key on the way to Ctrl+F5 closed the window";
     ASSERT_TRUE(PngComplete(LastShot));
     Xdotool("key space");
