@@ -1,7 +1,7 @@
 // The ASCII copy: the whole ZUZ30.DOC written from the fourteen documents, and from
 // documents each holding ten times their text, to show that the copy's cost grows with the
 // bytes read and no faster. Run by hand from the release build.
-#include "../tests/media/player_support.h"
+#include "bench_machine.h"
 #include "pc/pc.h"
 #include "viewers/viewers.h"
 
@@ -32,7 +32,7 @@ fs::path DocumentFolder(int copies) {
 }
 
 void AsciiCopy(benchmark::State& state) {
-    modtest::StartHeadlessMachine();
+    benchmachine::StartHeadless();
     const int copies = static_cast<int>(state.range(0));
     fs::current_path(DocumentFolder(copies));
     for (auto _ : state) viewers::WriteAsciiCopy();

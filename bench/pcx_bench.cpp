@@ -3,7 +3,7 @@
 // SDL2_image's PCX reader into a surface as the yardstick; the same files only opened, read
 // and closed through the machine's files show what of LoadPcx's time is not decoding. Run by
 // hand from the release build.
-#include "../tests/media/player_support.h"
+#include "bench_machine.h"
 #include "media/media.h"
 #include "pc/pc.h"
 
@@ -42,7 +42,7 @@ std::string PictureWithoutRuns() {
 void StartOnce() {
     static bool started = false;
     if (started) return;
-    modtest::StartHeadlessMachine();
+    benchmachine::StartHeadless();
     fs::path folder = fs::temp_directory_path() / "glimmer-pcx-bench";
     fs::create_directories(folder);
     fs::copy_file(fs::path(GLIMMER_CONTENT_DIR) / "intro.pcx", folder / "intro.pcx",

@@ -1,37 +1,47 @@
 // Mixing cost of the module player: one iteration renders one second of a busy four-channel
 // module (a note on every channel every row, with vibrato and volume slides) at the given rate.
 // Run by hand from the release build; not part of the tests.
-#include "../tests/media/player_support.h"
+#include "bench_machine.h"
 #include "media/media.h"
+#include "music.h"
 #include "pc/pc.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace modtest;
 
-modtest::Module BusyModule() {
-    Module m;
-    m.Samples.push_back({SquareWave(256, 16, 90), 64, true});
-    m.Samples.push_back({SquareWave(200, 5, 70), 48, true});
-    m.Samples.push_back({SquareWave(512, 64, 110), 56, true});
-    m.Samples.push_back({SquareWave(128, 3, 60), 40, true});
-    m.Orders = {0, 1};
-    const uint16_t periods[] = {C2, G2, C3, 320};
+// A square wave of the given half period and amplitude, `length` bytes.
+std::vector<int8_t> SquareWave(size_t length, int halfPeriod, int8_t amplitude) {
+    std::vector<int8_t> data(length);
+    for (size_t i = 0; i < length; ++i) data[i] = (i / size_t(halfPeriod)) % 2 == 0 ? amplitude : int8_t(-amplitude);
+    return data;
+}
+
+// Four looped square waves, a note on every channel every row with vibrato or a volume slide.
+music::Module BusyModule() {
+    music::Module m;
+    const std::vector<int8_t> waves[] = {SquareWave(256, 16, 90), SquareWave(200, 5, 70), SquareWave(512, 64, 110),
+                                         SquareWave(128, 3, 60)};
+    const int volumes[] = {64, 48, 56, 40};
+    for (int i = 0; i < 4; ++i) m.Samples.push_back({"", waves[i], volumes[i], 0, static_cast<int>(waves[i].size())});
+    m.Order = {0, 1};
+    m.Patterns.resize(2);
+    const int periods[] = {428, 285, 214, 320};  // C-2, G-2, C-3 and one between
     for (size_t p = 0; p < 2; ++p) {
         for (int row = 0; row < 64; ++row) {
             for (int c = 0; c < 4; ++c) {
-                uint8_t effect = (row + c) % 3 == 0 ? 0x4 : 0xA;  // vibrato or volume slide
-                uint8_t param = effect == 0x4 ? 0x46 : 0x01;
-                uint16_t period = periods[(size_t(row + c) + p) % 4];
-                m.At(p, row, c) = {period, uint8_t(c + 1), effect, param};
+                int effect = (row + c) % 3 == 0 ? 0x4 : 0xA;  // vibrato or volume slide
+                int param = effect == 0x4 ? 0x46 : 0x01;
+                int period = periods[(size_t(row + c) + p) % 4];
+                m.Patterns[p].Rows[size_t(row)][size_t(c)] = {c + 1, period, effect, param};
             }
         }
     }
@@ -41,10 +51,12 @@ modtest::Module BusyModule() {
 void StartOnce(const fs::path& folder) {
     static bool started = false;
     if (started) return;
-    StartHeadlessMachine();
+    benchmachine::StartHeadless();
     fs::create_directories(folder);
     fs::current_path(folder);
-    WriteBytes("BUSY.MOD", ModuleBytes(BusyModule()));
+    const std::vector<uint8_t> bytes = music::WriteModule(BusyModule());
+    std::ofstream("BUSY.MOD", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     media::DetectSoundDevices();
     started = true;
 }

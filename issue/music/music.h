@@ -1,5 +1,6 @@
 // The composer of the four tunes: module model, sample synthesis, pattern writing.
-// Used only by the build-time generator make_music.cpp and the four tune files beside it.
+// Used by the build-time generator make_music.cpp and the four tune files beside it; the
+// module model and WriteModule (modfile.cpp) also by the player's benchmark.
 #pragma once
 
 #include <array>

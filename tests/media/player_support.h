@@ -1,6 +1,6 @@
-// Support for the player's tests and its mixing benchmark: small four-channel ProTracker (M.K.)
-// modules built in memory (samples, patterns of 64 rows, an order list, as the tracker writes
-// them), and the headless machine they play on.
+// Support for the player's tests: small four-channel ProTracker (M.K.) modules built in memory
+// (samples, patterns of 64 rows, an order list, as the tracker writes them), and the headless
+// machine they play on.
 #pragma once
 
 #include "hosts/hosts.h"
