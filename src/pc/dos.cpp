@@ -27,16 +27,6 @@ constexpr int MaxOpenFiles = 15;
 int OpenFds[MaxOpenFiles] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 bool WriteHandle[MaxOpenFiles] = {};
 
-bool SameName(std::string_view a, const char* b) {
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 std::string UpperName(std::string_view name) {
     std::string upper(name);
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -375,7 +365,7 @@ int RunCommandInterpreter(std::string_view tail, std::string* reason) {
         while (i < tail.size() && tail[i] != ' ' && (i == start || tail[i] != '>')) ++i;
         if (i > start) words.emplace_back(tail.substr(start, i - start));
     }
-    if (words.empty() || !SameName(words[0], "/C")) {
+    if (words.empty() || !archive::IsSameDosName(words[0], "/C")) {
         why = "the command interpreter runs only a /C command";
         return -1;
     }
@@ -386,7 +376,7 @@ int RunCommandInterpreter(std::string_view tail, std::string* reason) {
         if (word == ">" || (word.size() > 1 && word[0] == '>')) {
             std::string_view target = word.size() > 1 ? word.substr(1) : std::string_view();
             if (target.empty() && i + 1 < words.size()) target = words[++i];
-            if (!SameName(target, "nul")) {
+            if (!archive::IsSameDosName(target, "nul")) {
                 why = "only output to nul can be redirected";
                 return -1;
             }
