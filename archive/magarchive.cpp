@@ -196,11 +196,27 @@ bool CheckArchive(Source& s, std::vector<IndexRecord>& records, uint64_t& payloa
     return ReadIndex(index.data(), indexLength, t.Count, t.IndexOffset, records, reason);
 }
 
-// Where an unpacked member's bytes go: appended to memory, or written to a file.
+// The tests' stand-in for a disk that fails: once set, how many more bytes the unpacking may
+// write before every write fails with FailingWriteError.
+std::atomic<bool> WriteLimitSet{false};
+std::atomic<int64_t> WritesLeft{0};
+std::atomic<int> FailingWriteError{0};
+
+ssize_t WriteSome(int fd, const uint8_t* bytes, size_t length) {
+    if (WriteLimitSet.load(std::memory_order_relaxed) &&
+        WritesLeft.fetch_sub(static_cast<int64_t>(length)) < static_cast<int64_t>(length)) {
+        errno = FailingWriteError;
+        return -1;
+    }
+    return write(fd, bytes, length);
+}
+
+// Where an unpacked member's bytes go: appended to memory, or written to a file. WriteError is
+// the errno of a write that failed.
 struct Sink {
     std::vector<uint8_t>* Memory = nullptr;
     int File = -1;
-    bool WriteFailed = false;
+    int WriteError = 0;
 };
 
 bool Put(Sink& sink, const uint8_t* bytes, size_t length) {
@@ -209,10 +225,10 @@ bool Put(Sink& sink, const uint8_t* bytes, size_t length) {
         return true;
     }
     while (length > 0) {
-        ssize_t n = write(sink.File, bytes, length);
+        ssize_t n = WriteSome(sink.File, bytes, length);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            sink.WriteFailed = true;
+            sink.WriteError = n < 0 ? errno : ENOSPC;
             return false;
         }
         bytes += n;
@@ -221,29 +237,38 @@ bool Put(Sink& sink, const uint8_t* bytes, size_t length) {
     return true;
 }
 
+// Why a member's file could not be written, in the user's terms: a full disk is said so.
+std::string WriteFailure(const std::string& name, int error) {
+    if (error == ENOSPC || error == EDQUOT) return "the disk is full (" + name + " could not be written)";
+    return "cannot write " + name + (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
+}
+
 // The zlib stream's two header bytes: deflate, a window zlib can take, no preset dictionary,
 // and the header's own check.
 bool IsZlibHeader(const uint8_t* h) {
     return (h[0] & 0x0F) == 8 && (h[0] >> 4) <= 7 && (h[1] & 0x20) == 0 && (h[0] * 256 + h[1]) % 31 == 0;
 }
 
-// Unpacks one member into the sink, piece by piece. A packed member is inflated as raw deflate
-// between its zlib header and its Adler-32: the payload's CRC has already vouched for every
-// byte, so zlib is not asked for a second checksum over the same data. The stream must give
-// exactly the member's size and end exactly at its packed end.
+// Unpacks one member into the sink, piece by piece, and holds its bytes to the member's own
+// CRC-32 on the way. A packed member is inflated as raw deflate between its zlib header and its
+// Adler-32: the CRC already vouches for every byte, so zlib is not asked for a second checksum.
+// The stream must give exactly the member's size and end exactly at its packed end.
 bool UnpackMember(Source& s, uint64_t payloadStart, const IndexRecord& r, Sink& sink, std::string& reason) {
     const uint64_t start = payloadStart + r.Offset;
+    const std::string damaged = "the file " + r.Name + " is damaged";
+    uLong crc = crc32(0L, Z_NULL, 0);
     if (r.Method == MethodStored) {
         for (uint64_t done = 0; done < r.Size;) {
             size_t piece = static_cast<size_t>(std::min<uint64_t>(r.Size - done, ChunkSize));
             const uint8_t* bytes = Piece(s, start + done, piece);
             if (bytes == nullptr) return Fail(reason, "the archive cannot be read");
-            if (!Put(sink, bytes, piece)) return Fail(reason, "cannot write " + r.Name);
+            crc = crc32(crc, bytes, static_cast<uInt>(piece));
+            if (!Put(sink, bytes, piece)) return Fail(reason, WriteFailure(r.Name, sink.WriteError));
             done += piece;
         }
+        if (crc != r.Crc) return Fail(reason, damaged + " (CRC)");
         return true;
     }
-    const std::string damaged = "the file " + r.Name + " is damaged";
     if (r.Packed < 6) return Fail(reason, damaged);
     const uint8_t* header = Piece(s, start, 2);
     if (header == nullptr) return Fail(reason, "the archive cannot be read");
@@ -277,12 +302,14 @@ bool UnpackMember(Source& s, uint64_t payloadStart, const IndexRecord& r, Sink& 
         size_t got = ChunkSize - z.avail_out;
         produced += got;
         if (produced > r.Size) break;
-        if (got > 0 && !Put(sink, out, got)) ok = Fail(reason, "cannot write " + r.Name);
+        crc = crc32(crc, out, static_cast<uInt>(got));
+        if (got > 0 && !Put(sink, out, got)) ok = Fail(reason, WriteFailure(r.Name, sink.WriteError));
     }
     bool whole = status == Z_STREAM_END && z.avail_in == 0 && at == deflateEnd && produced == r.Size;
     inflateEnd(&z);
     if (!ok) return false;
     if (!whole) return Fail(reason, damaged);
+    if (crc != r.Crc) return Fail(reason, damaged + " (CRC)");
     return true;
 }
 
@@ -313,20 +340,43 @@ bool CheckTargets(const std::vector<IndexRecord>& records, std::vector<std::stri
     return !inWay;
 }
 
-// Writes one member to its place: created anew, never through a link. False with a reason and
-// the kind of failure; `placed` tells whether a file was made (and must go again on failure).
-bool PlaceMember(Source& s, uint64_t payloadStart, const IndexRecord& r, bool& placed, std::string& reason,
+// The folder the members are written into before any of them takes its place, beside them in
+// the current folder; its leading dot keeps it out of every DOS call's reach.
+constexpr const char* UnpackFolder = ".maga-unpacking";
+
+// Empties and removes the unpack folder: what a run that was killed left, or this run's own
+// on failure. Its entries are unlinked, never followed. False when something in it is not ours
+// to remove (a folder).
+bool RemoveUnpackFolder() {
+    int fd = open(UnpackFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    DIR* dir = fdopendir(fd);
+    if (dir == nullptr) {
+        close(fd);
+        return false;
+    }
+    while (dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+    return rmdir(UnpackFolder) == 0 || errno == ENOENT;
+}
+
+// Writes one member into the unpack folder, created anew. False with a reason and the kind of
+// failure.
+bool WriteMember(Source& s, uint64_t payloadStart, int folder, const IndexRecord& r, std::string& reason,
                  ExtractFailure& kind) {
     Sink sink;
-    sink.File = open(r.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    placed = sink.File >= 0;
+    sink.File = openat(folder, r.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     kind = ExtractFailure::FolderRefused;
-    if (!placed) return Fail(reason, "cannot write " + r.Name + " in this folder");
+    if (sink.File < 0) return Fail(reason, WriteFailure(r.Name, errno));
     bool unpacked = UnpackMember(s, payloadStart, r, sink, reason);
-    bool closed = close(sink.File) == 0;
-    if (unpacked && closed) return true;
-    if (unpacked) reason = "cannot write " + r.Name;
-    if (!sink.WriteFailed && closed) kind = ExtractFailure::Damaged;
+    // Some file systems tell of a full disk only when the file is closed.
+    int closeError = close(sink.File) == 0 ? 0 : errno;
+    if (unpacked && closeError == 0) return true;
+    if (unpacked) reason = WriteFailure(r.Name, closeError);
+    if (sink.WriteError == 0 && closeError == 0) kind = ExtractFailure::Damaged;
     return false;
 }
 
@@ -343,35 +393,18 @@ size_t WorkerCount(const std::vector<IndexRecord>& records) {
 #endif
 }
 
-bool Extract(Source& s, std::string& reason, ExtractFailure* failure) {
-    auto refuse = [&](ExtractFailure kind) {
-        if (failure != nullptr) *failure = kind;
-        return false;
-    };
-    if (failure != nullptr) *failure = ExtractFailure::None;
-    std::vector<IndexRecord> records;
-    uint64_t payloadStart = 0;
-    if (!CheckArchive(s, records, payloadStart, reason)) return refuse(ExtractFailure::Damaged);
-    std::vector<std::string> present;
-    if (!CheckTargets(records, present, reason)) return refuse(ExtractFailure::FolderRefused);
-
-    // Old files of the members' names go first (an INTRO30.DOC beside a new intro30.doc would let
-    // the viewer open either); then the members are written, each by whichever worker takes it
-    // next. The first failure stops every worker, and every file placed goes again.
-    for (const std::string& name : present) unlink(name.c_str());
-    std::vector<uint8_t> placed(records.size(), 0);
+// Writes every member into the unpack folder, each by whichever worker takes it next; the
+// first failure stops every worker.
+bool WriteMembers(Source& s, uint64_t payloadStart, int folder, const std::vector<IndexRecord>& records,
+                  std::string& reason, ExtractFailure& failedKind) {
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     std::mutex failureLock;
-    ExtractFailure failedKind = ExtractFailure::None;
     auto work = [&](Source& source) {
         for (size_t i; !failed && (i = next++) < records.size();) {
-            bool made = false;
             std::string why;
             ExtractFailure kind = ExtractFailure::None;
-            bool ok = PlaceMember(source, payloadStart, records[i], made, why, kind);
-            placed[i] = made;
-            if (ok) continue;
+            if (WriteMember(source, payloadStart, folder, records[i], why, kind)) continue;
             std::lock_guard<std::mutex> lock(failureLock);
             if (!failed.exchange(true)) {
                 reason = why;
@@ -386,10 +419,64 @@ bool Extract(Source& s, std::string& reason, ExtractFailure* failure) {
     for (Source& source : sources) workers.emplace_back(work, std::ref(source));
     work(s);
     for (std::thread& worker : workers) worker.join();
-    if (!failed) return true;
-    for (size_t i = 0; i < records.size(); ++i)
-        if (placed[i]) unlink(records[i].Name.c_str());
-    return refuse(failedKind);
+    return !failed;
+}
+
+// The name an old file waits under in the unpack folder while the members take their places:
+// a leading dot, so no member can have it.
+std::string SetAsideName(size_t i) { return std::string(UnpackFolder) + "/.old" + std::to_string(i); }
+
+// Puts the written members in their places: the old files of their names are set aside first
+// (an INTRO30.DOC beside a new intro30.doc would let the viewer open either), then each member
+// is renamed from the unpack folder. A rename that fails puts back everything done so far, so
+// the folder holds either every new file or every old one.
+bool PlaceMembers(const std::vector<IndexRecord>& records, const std::vector<std::string>& present,
+                  std::string& reason) {
+    size_t setAside = 0, placed = 0;
+    while (setAside < present.size() && rename(present[setAside].c_str(), SetAsideName(setAside).c_str()) == 0)
+        ++setAside;
+    if (setAside == present.size()) {
+        for (; placed < records.size(); ++placed) {
+            const std::string from = std::string(UnpackFolder) + "/" + records[placed].Name;
+            if (rename(from.c_str(), records[placed].Name.c_str()) != 0) break;
+        }
+    }
+    if (placed == records.size()) return true;
+    const int error = errno;
+    for (size_t i = 0; i < placed; ++i) unlink(records[i].Name.c_str());
+    for (size_t i = 0; i < setAside; ++i) rename(SetAsideName(i).c_str(), present[i].c_str());
+    return Fail(reason, "the files cannot be put in place: " + std::string(std::strerror(error)));
+}
+
+bool Extract(Source& s, std::string& reason, ExtractFailure* failure) {
+    auto refuse = [&](ExtractFailure kind) {
+        if (failure != nullptr) *failure = kind;
+        return false;
+    };
+    if (failure != nullptr) *failure = ExtractFailure::None;
+    std::vector<IndexRecord> records;
+    uint64_t payloadStart = 0;
+    if (!CheckArchive(s, records, payloadStart, reason)) return refuse(ExtractFailure::Damaged);
+    std::vector<std::string> present;
+    if (!CheckTargets(records, present, reason)) return refuse(ExtractFailure::FolderRefused);
+
+    if (!RemoveUnpackFolder()) {
+        reason = std::string(UnpackFolder) + " is in the way (a folder an earlier unpacking left)";
+        return refuse(ExtractFailure::FolderRefused);
+    }
+    if (mkdir(UnpackFolder, 0700) != 0) {
+        reason = errno == ENOSPC ? "the disk is full"
+                                 : std::string("this folder cannot be written: ") + std::strerror(errno);
+        return refuse(ExtractFailure::FolderRefused);
+    }
+    int folder = open(UnpackFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ExtractFailure kind = ExtractFailure::FolderRefused;
+    bool ok = folder >= 0 ? WriteMembers(s, payloadStart, folder, records, reason, kind)
+                          : Fail(reason, "this folder cannot be written");
+    if (folder >= 0) close(folder);
+    ok = ok && PlaceMembers(records, present, reason);
+    RemoveUnpackFolder();
+    return ok ? true : refuse(kind);
 }
 
 }  // namespace
@@ -479,24 +566,42 @@ bool ReadArchive(const uint8_t* bytes, size_t size, std::vector<PackedFile>& fil
         Sink sink;
         sink.Memory = &file.Data;
         if (!UnpackMember(s, payloadStart, records[i], sink, reason)) return false;
-        // The reader also holds each file to the CRC the packer gave it.
-        if (Crc32(file.Data.data(), file.Data.size()) != records[i].Crc)
-            return Fail(reason, "the file " + records[i].Name + " is damaged (CRC)");
     }
     files = std::move(unpacked);
     return true;
 }
 
-bool ExtractArchiveFile(int fd, std::string& reason, ExtractFailure* failure) {
+namespace {
+
+// The open file as the archive's source; false when it is not a plain file.
+bool FileSource(int fd, Source& s, std::string& reason) {
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (failure != nullptr) *failure = ExtractFailure::Damaged;
-        return Fail(reason, "the archive cannot be read");
-    }
-    Source s;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Fail(reason, "the archive cannot be read");
     s.File = fd;
     s.Size = static_cast<uint64_t>(st.st_size);
-    return Extract(s, reason, failure);
+    return true;
+}
+
+}  // namespace
+
+bool CheckArchiveFile(int fd, std::string& reason) {
+    Source s;
+    std::vector<IndexRecord> records;
+    uint64_t payloadStart = 0;
+    return FileSource(fd, s, reason) && CheckArchive(s, records, payloadStart, reason);
+}
+
+bool ExtractArchiveFile(int fd, std::string& reason, ExtractFailure* failure) {
+    Source s;
+    if (FileSource(fd, s, reason)) return Extract(s, reason, failure);
+    if (failure != nullptr) *failure = ExtractFailure::Damaged;
+    return false;
+}
+
+void FailWritesAfter(int64_t bytes, int error) {
+    FailingWriteError = error;
+    WritesLeft = bytes;
+    WriteLimitSet = bytes >= 0;
 }
 
 }  // namespace archive

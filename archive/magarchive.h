@@ -1,8 +1,8 @@
 // The content archive mag.30: its byte layout, the payload's writer, its checking reader and the
 // extractor's unpacking into the current folder; member names follow the DOS name rule of
-// dos_name.h. Used by the packer (magpack.cpp), the extractor that runs as maga.exe
-// (extract.cpp), the viewer's web edition (which cannot start a program and unpacks
-// in-process) and the archive tests.
+// dos_name.h. Used by the packer (magpack.cpp), the extractor program at the head of every
+// archive (extract.cpp, for a user who runs mag.30 by hand), the viewer's command interpreter
+// (which unpacks in its own process: it runs no file's code) and the archive tests.
 //
 // An archive is the extractor program with the packed files appended, all numbers little-endian:
 //
@@ -60,13 +60,27 @@ bool ReadArchive(const uint8_t* bytes, size_t size, std::vector<PackedFile>& fil
 // Why an unpacking was refused: the archive itself, or the folder it unpacks into.
 enum class ExtractFailure { None, Damaged, FolderRefused };
 
-// Unpacks the archive at the end of the open file into the current folder, all or nothing: the
+// Checks the archive at the end of the open file (trailer, the payload's CRC, the index) without
+// unpacking it: whether the file is a magazine archive at all. False with a reason.
+bool CheckArchiveFile(int fd, std::string& reason);
+
+// Unpacks the archive at the end of the open file into the current folder, all or nothing. The
 // whole archive is checked, and every member's place in the folder (a folder or other non-file
-// in the way refuses the unpacking), before the first file is written; a write that fails
-// takes back the files already written. A file of the same DOS name in another case is
-// replaced. The file is read piece by piece: the memory used stays small and fixed whatever
-// the archive's size. False with a reason (and, when asked, the kind of failure) when nothing
-// was unpacked. No output and no process-level effects: the caller reports.
+// in the way refuses the unpacking), before the first file is written. The members are written
+// into a folder of the extractor's own, ".maga-unpacking", each held to its CRC as it is
+// inflated; only when every one is whole do they take their places, replacing the files of
+// their names (in any case), which are put back if a place cannot be taken. A failure leaves
+// the folder as it was, byte for byte; a run that was killed leaves the unpack folder, and
+// the next unpacking removes it. The file is read piece by piece: the memory used stays small
+// and fixed whatever the archive's size. False with a reason (and, when asked, the kind of
+// failure) when nothing was unpacked; a full disk is said so. No output and no process-level
+// effects: the caller reports. A plain file, never a program: nothing of it is run.
 bool ExtractArchiveFile(int fd, std::string& reason, ExtractFailure* failure = nullptr);
+
+// The tests' fault hook: after `bytes` more bytes written by unpackings (of any thread), every
+// write fails with the errno `error` (ENOSPC stands in for a full disk, EIO for a failing one),
+// until the hook is set again; a negative `bytes` lifts it. Unset, it costs an atomic load a
+// write.
+void FailWritesAfter(int64_t bytes, int error);
 
 }  // namespace archive

@@ -5,6 +5,7 @@
 // cost that grows faster than the number of files. Run by hand from the release build, e.g.
 // with --benchmark_repetitions=10 (medians and ranges are reported).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -130,6 +131,24 @@ void Extractor(benchmark::State& state, const std::string& which) {
     state.counters["files"] = static_cast<double>(f.Files.size());
 }
 
+// The viewer's own way: the archive unpacked in its process, as the command interpreter does it.
+void InProcess(benchmark::State& state, const std::string& which) {
+    Fixture& f = GetFixture(which);
+    if (!f.Ready) return state.SkipWithError("the extractor or zip is missing");
+    const fs::path home = fs::current_path();
+    for (auto _ : state) {
+        const fs::path folder = EmptyFolder(state, f);
+        fs::current_path(folder);
+        int fd = open(f.Archive.c_str(), O_RDONLY | O_CLOEXEC);
+        std::string reason;
+        bool unpacked = fd >= 0 && archive::ExtractArchiveFile(fd, reason);
+        if (fd >= 0) close(fd);
+        fs::current_path(home);
+        if (!unpacked) return state.SkipWithError("the archive did not unpack");
+    }
+    state.counters["files"] = static_cast<double>(f.Files.size());
+}
+
 void Unzip(benchmark::State& state, const std::string& which) {
     Fixture& f = GetFixture(which);
     if (!f.Ready) return state.SkipWithError("the extractor or zip is missing");
@@ -174,9 +193,11 @@ void Ranges(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK_CAPTURE(Extractor, Issue, std::string("issue"))->Apply(Ranges);
+BENCHMARK_CAPTURE(InProcess, Issue, std::string("issue"))->Apply(Ranges);
 BENCHMARK_CAPTURE(Unzip, Issue, std::string("issue"))->Apply(Ranges);
 BENCHMARK_CAPTURE(ZlibInflate, Issue, std::string("issue"))->Apply(Ranges);
 BENCHMARK_CAPTURE(Extractor, Files800, std::string("800"))->Apply(Ranges);
+BENCHMARK_CAPTURE(InProcess, Files800, std::string("800"))->Apply(Ranges);
 BENCHMARK_CAPTURE(Unzip, Files800, std::string("800"))->Apply(Ranges);
 BENCHMARK_CAPTURE(ZlibInflate, Files800, std::string("800"))->Apply(Ranges);
 

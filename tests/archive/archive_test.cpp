@@ -5,7 +5,12 @@
 
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <functional>
+#include <map>
 
 #include "content_support.h"
 #include "archive/magarchive.h"
@@ -202,6 +207,10 @@ TEST(Extractor, RefusesDamagedArchivesAndWritesNothing) {
          [](Bytes& a) { a = Edited(a, [](OpenedArchive& o) { o.Count += 1; }); }},
         {"fewer files counted than indexed, checksums redone",
          [](Bytes& a) { a = Edited(a, [](OpenedArchive& o) { o.Count -= 1; }); }},
+        {"a packed file's own CRC wrong, checksums redone",
+         [](Bytes& a) { a = Edited(a, [](OpenedArchive& o) { o.Records[0].Crc ^= 1; }); }},
+        {"a stored file's own CRC wrong, checksums redone",
+         [](Bytes& a) { a = Edited(a, [](OpenedArchive& o) { o.Records[1].Crc ^= 0x80000000u; }); }},
     };
     int n = 0;
     for (const Damage& damage : damages) {
@@ -306,8 +315,8 @@ TEST(Extractor, PlacesNothingWhenANonFileIsInTheWay) {
     EXPECT_EQ(ReadBytes(scratch.Path / "outside"), BytesOf("the user's own file"));
 }
 
-// The extractor trusts the payload's CRC; the checking reader also holds every file to the CRC
-// the packer gave it, which catches a packer that packed other bytes than it vouched for.
+// The checking reader holds every file to the CRC the packer gave it, as the extractor does,
+// which catches a packer that packed other bytes than it vouched for.
 TEST(Reader, RefusesAFileThatDiffersFromItsCrc) {
     ScratchFolder scratch;
     Bytes bad = Edited(PackFixture(scratch.Path), [](OpenedArchive& o) { o.Records.back().Crc ^= 1; });
@@ -316,6 +325,86 @@ TEST(Reader, RefusesAFileThatDiffersFromItsCrc) {
     EXPECT_FALSE(archive::ReadArchive(bad.data(), bad.size(), files, reason));
     EXPECT_EQ(reason, "the file sam&max1.pcx is damaged (CRC)");
     EXPECT_TRUE(files.empty());
+}
+
+// The unpacking as the viewer runs it, in this process: in `folder`, from the archive file.
+struct InProcessRun {
+    bool Unpacked = false;
+    std::string Reason;
+    archive::ExtractFailure Failure = archive::ExtractFailure::None;
+};
+InProcessRun ExtractIn(const fs::path& folder, const fs::path& archiveFile) {
+    InProcessRun run;
+    const fs::path home = fs::current_path();
+    fs::current_path(folder);
+    int fd = open(archiveFile.c_str(), O_RDONLY | O_CLOEXEC);
+    run.Unpacked = fd >= 0 && archive::ExtractArchiveFile(fd, run.Reason, &run.Failure);
+    if (fd >= 0) close(fd);
+    fs::current_path(home);
+    return run;
+}
+
+std::map<std::string, Bytes> FilesIn(const fs::path& folder) {
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = ReadBytes(entry);
+    return files;
+}
+
+// A write that fails anywhere in the unpacking (the first byte, inside the first packed member,
+// in the last member) leaves the folder as it was, the old files of the members' names byte for
+// byte; a full disk is said so.
+TEST(Extractor, AFailedWriteLeavesTheFolderAsItWas) {
+    ScratchFolder scratch;
+    const Bytes archive = PackFixture(scratch.Path);
+    WriteBytes(scratch.Path / "fixture.arc", archive);
+    int64_t total = 0;
+    for (const auto& file : FixtureFiles()) total += static_cast<int64_t>(file.second.size());
+    struct Case {
+        const char* What;
+        int64_t After;
+        int Error;
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {"a full disk at once", 0, ENOSPC, "(readme.txt could not be written)"},
+        {"a full disk at the last byte", total - 1, ENOSPC, "could not be written)"},
+        {"a failing disk midway", 1000, EIO, "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const fs::path folder = scratch.Path / "run";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteBytes(folder / "readme.txt", BytesOf("an older readme"));
+        WriteBytes(folder / "NOISE.BIN", BytesOf("the same DOS name in capitals"));
+        WriteBytes(folder / "keep.me", BytesOf("not in the archive"));
+        const auto before = FilesIn(folder);
+        archive::FailWritesAfter(c.After, c.Error);
+        InProcessRun run = ExtractIn(folder, scratch.Path / "fixture.arc");
+        archive::FailWritesAfter(-1, 0);
+        EXPECT_FALSE(run.Unpacked);
+        EXPECT_EQ(run.Failure, archive::ExtractFailure::FolderRefused);
+        EXPECT_NE(run.Reason.find(c.Reason), std::string::npos) << run.Reason;
+        if (c.Error == ENOSPC) {
+            EXPECT_EQ(run.Reason.rfind("the disk is full (", 0), 0u) << run.Reason;
+        }
+        EXPECT_EQ(FilesIn(folder), before);
+    }
+}
+
+// What a killed unpacking left, its own folder with a member half written, goes with the next
+// unpacking; an unpacking leaves nothing of its own.
+TEST(Extractor, TheNextUnpackingRemovesWhatAKilledOneLeft) {
+    ScratchFolder scratch;
+    WriteBytes(scratch.Path / "fixture.arc", PackFixture(scratch.Path));
+    const fs::path folder = scratch.Path / "run";
+    fs::create_directories(folder / ".maga-unpacking");
+    WriteBytes(folder / ".maga-unpacking" / "readme.txt", BytesOf("half"));
+    fs::create_symlink(scratch.Path / "fixture.arc", folder / ".maga-unpacking" / ".old0");
+    InProcessRun run = ExtractIn(folder, scratch.Path / "fixture.arc");
+    ASSERT_TRUE(run.Unpacked) << run.Reason;
+    EXPECT_EQ(NamesIn(folder), FixtureNamesAnd({}));
+    EXPECT_TRUE(fs::exists(scratch.Path / "fixture.arc")) << "a link in the leftover is removed, not followed";
 }
 
 TEST(Packer, TakesOnlyPlainDosNames) {
