@@ -1,7 +1,7 @@
-// The extractor of mag.30: run in a folder (as maga.exe, the name the viewer gives it to run
-// it), it unpacks the files appended to its own program file into that folder. The packer
-// (magpack.cpp) puts this program in front of every archive it builds; the unpacking itself is
-// archive::ExtractArchiveFile, all or nothing.
+// The extractor of mag.30: run by hand in a folder, under any name, it unpacks the files
+// appended to its own program file into that folder. The packer (magpack.cpp) puts this program
+// in front of every archive it builds; the unpacking itself is archive::ExtractArchiveFile, all
+// or nothing, the same the viewer calls in its own process.
 // Exit codes: 0 unpacked, 1 no archive or a damaged one, 2 the folder refused a file.
 #include "archive/magarchive.h"
 
@@ -16,8 +16,8 @@ namespace {
 constexpr int ExitDamaged = 1;
 constexpr int ExitFolderRefused = 2;
 
-// The program's own file: /proc/self/exe where there is one (it follows renames, and it is
-// there for a program run from memory), else the name it was started by.
+// The program's own file: /proc/self/exe where there is one (it follows renames), else the
+// name it was started by.
 int OpenOwnProgram(const char* startName) {
     int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
     if (fd >= 0 || startName == nullptr || *startName == '\0') return fd;

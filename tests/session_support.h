@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -32,9 +33,11 @@ inline std::string ReadFileText(const fs::path& path) {
 
 // Runs the viewer in `folder` (also the shot folder) with `script` as its input. `settings`
 // are extra environment variables (GLIMMER_VIDEO=headless is the default and may be
-// overridden); `args` is the command line after the program name.
+// overridden); `args` is the command line after the program name; `beforeStart` runs in the
+// viewer's process just before it starts (to drop privileges, say).
 inline Result RunViewer(const fs::path& folder, const std::string& script, const std::vector<std::string>& args = {},
-                        const std::vector<std::pair<std::string, std::string>>& settings = {}) {
+                        const std::vector<std::pair<std::string, std::string>>& settings = {},
+                        const std::function<void()>& beforeStart = {}) {
     fs::path scriptPath = folder / "session.script";
     std::ofstream(scriptPath) << script;
     fs::path outPath = folder / "session.out", errPath = folder / "session.err";
@@ -51,6 +54,7 @@ inline Result RunViewer(const fs::path& folder, const std::string& script, const
         for (const auto& [name, value] : settings) setenv(name.c_str(), value.c_str(), 1);
         // A session that runs away (a wait no script ends) is stopped, so a test fails, not hangs.
         alarm(300);
+        if (beforeStart) beforeStart();
         std::vector<char*> argv;
         std::string program = GLIMMER_BINARY;
         argv.push_back(program.data());

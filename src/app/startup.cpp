@@ -58,14 +58,16 @@ void CheckFreeSpace() {
     EndProcess(2);
 }
 
-// Before anything is deleted: the folder must be this viewer's alone and hold the archive. A
-// start that was cut short while the archive ran leaves it as "maga.exe": it gets its name
-// back first. A "maga.exe" beside "mag.30" is not the viewer's to remove, and the archive
+// Before anything is deleted: the folder must be this viewer's alone, writable, and hold the
+// archive. A start that was cut short while the archive ran leaves it as "maga.exe": it gets
+// its name back first, but only when it is the magazine's archive; any other "maga.exe" is the
+// user's own. A "maga.exe" beside "mag.30" is not the viewer's to remove, and the archive
 // cannot run under that name while it is there.
 void CheckFolder() {
     if (!LockFolder())
         RefuseFolder({"Another Glimmerquays viewer is running in this folder.",
                       "Only one can run in a folder at a time: close the other one first."});
+    if (!FolderWritable()) RefuseFolder({"The viewer cannot write in this folder; nothing has been changed."});
     const bool archive = FileExists("mag.30"), temporary = FileExists("maga.exe");
     if (!archive && !temporary)
         RefuseFolder({"The magazine's archive \"mag.30\" is missing from this folder.",
@@ -73,12 +75,14 @@ void CheckFolder() {
     if (archive && temporary)
         RefuseFolder({"The file \"maga.exe\" is in the way: the viewer runs the archive \"mag.30\"",
                       "under that name. Move \"maga.exe\" out of this folder and start again."});
+    if (!archive && !IsMagazineArchive("maga.exe"))
+        RefuseFolder({"\"mag.30\" is missing; \"maga.exe\" is not the magazine's archive. Nothing changed."});
     if (!archive) session::CheckFile(RenameFile("maga.exe", "mag.30"));
 }
 
-// The archive runs as a program under its temporary name, its output thrown away, and has its
-// own name back as soon as it has ended. A run that did not unpack stops here with the
-// extractor's reason, not later at the first missing document.
+// The archive is unpacked under its temporary name, as the command interpreter's "maga.exe",
+// and has its own name back as soon as that has ended. A run that did not unpack stops here
+// with the extractor's reason, not later at the first missing document.
 void UnpackContent() {
     session::CheckFile(RenameFile("mag.30", "maga.exe"));
     SwapVectors();
@@ -87,10 +91,6 @@ void UnpackContent() {
     SwapVectors();
     session::CheckFile(RenameFile("maga.exe", "mag.30"));
     if (status == 0) return;
-    // The extractor names itself at the start of its lines.
-    constexpr std::string_view Own = "maga: ";
-    if (reason.compare(0, Own.size(), Own) == 0) reason.erase(0, Own.size());
-    if (reason.empty()) reason = "the extractor ended with exit code " + std::to_string(status);
     if (reason.back() != '.') reason += '.';
     ConsoleTextColour(LightGrey);
     RefuseFolder({"The magazine's archive \"mag.30\" could not be unpacked:", reason});

@@ -309,9 +309,18 @@ void Nothing() {}
 
 namespace hosts {
 
-const pc::Host HeadlessHost = {headless::Open,       headless::TakeInput, headless::Idle,    headless::Now,
-                               headless::SleepUntil, headless::Charge,    headless::Nothing, headless::Close,
-                               headless::StartAudio, headless::Nothing,   headless::Nothing, headless::Nothing,
-                               RunHostProgram};
+const pc::Host HeadlessHost = {headless::Open,
+                               headless::TakeInput,
+                               headless::Idle,
+                               headless::Now,
+                               headless::SleepUntil,
+                               headless::Charge,
+                               headless::Nothing,
+                               headless::Close,
+                               headless::StartAudio,
+                               headless::Nothing,
+                               headless::Nothing,
+                               headless::Nothing,
+                               [](int, const std::string&) {}};
 
 }  // namespace hosts

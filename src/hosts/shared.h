@@ -163,11 +163,4 @@ void SleepInRealTime(RealTimeHost& host, uint64_t until);
 // and the host sleeps once that is more than 2 ms ahead.
 void ChargeInRealTime(RealTimeHost& host, uint64_t microseconds);
 
-// Child processes ------------------------------------------------------------------------------
-
-// Runs a program file of the current folder the way this system can (the host tables'
-// RunProgram): as a child process, or in a page, the archive's extractor in-process.
-int RunHostProgram(const std::string& path, const std::vector<std::string>& args, bool discardOutput,
-                   std::string& errors);
-
 }  // namespace hosts

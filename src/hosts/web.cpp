@@ -6,12 +6,7 @@
 #include "hosts/hosts.h"
 #include "hosts/shared.h"
 
-#include "archive/magarchive.h"
-
 #include <emscripten.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -211,6 +206,13 @@ AudioPath StartMusic(AudioRenderer, int rate) {
 // One thread: the renderer runs only inside the program's own calls.
 void Nothing() {}
 
+// The page tells of the unpacking: the magazine ready, or its archive damaged.
+void Unpacked(int status, const std::string& reason) {
+    constexpr int Damaged = 1;
+    if (status == 0) WebUnpacked();
+    if (status == Damaged) WebArchiveDamaged(reason.c_str());
+}
+
 }  // namespace
 }  // namespace hosts::web
 
@@ -229,32 +231,7 @@ const pc::Host WebHost = {
     web::StopMusic,
     web::Nothing,
     web::Nothing,
-    RunHostProgram,
+    web::Unpacked,
 };
-
-// The one DOS program the viewer runs, the archive's extractor as "maga.exe", runs here as a
-// call on the program file: a page cannot start processes. Its exit codes are the extractor's
-// (0 unpacked, 1 no archive or a damaged one, 2 the folder refused a file); any other program
-// cannot be started.
-int RunHostProgram(const std::string& path, const std::vector<std::string>& args, bool, std::string& errors) {
-    if (args.empty() || !archive::IsSameDosName(args[0], "maga.exe")) {
-        errors = "a page can run no program but the magazine's archive";
-        return -1;
-    }
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        errors = "the program file cannot be read";
-        return -1;
-    }
-    archive::ExtractFailure failure = archive::ExtractFailure::None;
-    bool unpacked = archive::ExtractArchiveFile(fd, errors, &failure);
-    close(fd);
-    if (!unpacked) {
-        if (failure == archive::ExtractFailure::Damaged) WebArchiveDamaged(errors.c_str());
-        return failure == archive::ExtractFailure::FolderRefused ? 2 : 1;
-    }
-    WebUnpacked();
-    return 0;
-}
 
 }  // namespace hosts

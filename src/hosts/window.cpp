@@ -465,7 +465,7 @@ const pc::Host WindowHost = {
     window::StopAudio,
     window::LockAudio,
     window::UnlockAudio,
-    RunHostProgram,
+    [](int, const std::string&) {},
 };
 
 }  // namespace hosts

@@ -3,6 +3,8 @@
 #include "hosts/hosts.h"
 #include "pc/state.h"
 
+#include "archive/magarchive.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -111,12 +113,17 @@ bool ReadOwnArchive(std::vector<char>& bytes) {
     return ok;
 }
 
-// A run cut short while its archive ran left it under its running name. It gets its own name
-// back, as start-up would give it: a fresh copy beside it would refuse every later start.
+// A run cut short while its archive was unpacked left it under its running name. It gets its
+// own name back, as start-up would give it (a fresh copy beside it would refuse every later
+// start), but only when it is the magazine's archive: any other file of that name stays.
 void RecoverRunningArchive() {
     struct stat st {};
-    if (lstat(ArchiveName, &st) != 0 && errno == ENOENT && lstat(RunningArchiveName, &st) == 0 && S_ISREG(st.st_mode))
-        rename(RunningArchiveName, ArchiveName);
+    if (lstat(ArchiveName, &st) == 0 || errno != ENOENT) return;
+    int fd = open(RunningArchiveName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    std::string reason;
+    bool archive = fd >= 0 && archive::CheckArchiveFile(fd, reason);
+    if (fd >= 0) close(fd);
+    if (archive) rename(RunningArchiveName, ArchiveName);
 }
 
 // Brings mag.30 into the current folder when it is missing or differs from `source`. The copy

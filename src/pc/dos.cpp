@@ -1,10 +1,10 @@
 // DOS services: files by DOS name in the current directory (the names archive/dos_name.h takes,
 // any case matches, created names in upper case, DOS error numbers, only plain files, never
 // through a link), drive and free space, the folder lock, the command interpreter (the machine's
-// own: it runs a program of the folder through the host) and the printer LPT1.
+// own: it unpacks the magazine's archive in this process) and the printer LPT1.
 #include "pc/state.h"
 
-#include "archive/dos_name.h"
+#include "archive/magarchive.h"
 
 #include <cctype>
 #include <cerrno>
@@ -348,12 +348,50 @@ bool LockFolder() {
     return true;
 }
 
+bool FolderWritable() { return access(".", W_OK) == 0; }
+
 // The command interpreter ----------------------------------------------------------------------
 
+namespace {
+
+// The archive file of the folder, open for reading; -1 when it cannot be. Never waits on a
+// pipe planted under its name.
+int OpenArchive(std::string_view name) {
+    std::string path = archive::IsPlainDosName(name) ? FindFile(name) : std::string();
+    return path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// What "maga.exe" does when it runs: the archive unpacked into the folder, in this process.
+int UnpackArchive(std::string_view name, std::string& why) {
+    constexpr int Unpacked = 0, Damaged = 1, FolderRefused = 2;
+    int fd = OpenArchive(name);
+    archive::ExtractFailure failure = archive::ExtractFailure::Damaged;
+    bool unpacked = fd >= 0 && archive::ExtractArchiveFile(fd, why, &failure);
+    if (fd < 0) why = "the archive cannot be read";
+    if (fd >= 0) close(fd);
+    ForgetDirectory();
+    int status = unpacked ? Unpacked : failure == archive::ExtractFailure::FolderRefused ? FolderRefused : Damaged;
+    HostUnpacked(status, why);
+    if (!unpacked) why += "; nothing was unpacked";
+    return status;
+}
+
+}  // namespace
+
+bool IsMagazineArchive(std::string_view name, std::string* reason) {
+    std::string ignored;
+    std::string& why = reason != nullptr ? *reason : ignored;
+    int fd = OpenArchive(name);
+    if (fd < 0) why = "the file cannot be read";
+    bool archive = fd >= 0 && archive::CheckArchiveFile(fd, why);
+    if (fd >= 0) close(fd);
+    return archive;
+}
+
 // The machine is its own command interpreter: it takes the DOS command tail itself ("/C", a
-// program of the current folder with its arguments, "> nul" to throw its output away) and runs
-// the program through the host; no host shell is involved, so no name can become shell
-// syntax, and COMSPEC is not needed.
+// program of the current folder with its arguments, "> nul" to throw its output away); no host
+// shell is involved, so no name can become shell syntax, and COMSPEC is not needed. The one
+// program it runs is the archive's unpacking.
 int RunCommandInterpreter(std::string_view tail, std::string* reason) {
     std::string ignored;
     std::string& why = reason != nullptr ? *reason : ignored;
@@ -370,7 +408,6 @@ int RunCommandInterpreter(std::string_view tail, std::string* reason) {
         return -1;
     }
     std::vector<std::string> program;
-    bool discardOutput = false;
     for (size_t i = 1; i < words.size(); ++i) {
         std::string_view word = words[i];
         if (word == ">" || (word.size() > 1 && word[0] == '>')) {
@@ -380,7 +417,6 @@ int RunCommandInterpreter(std::string_view tail, std::string* reason) {
                 why = "only output to nul can be redirected";
                 return -1;
             }
-            discardOutput = true;
         } else if (word.find_first_of("<|") != std::string_view::npos) {
             why = "pipes and input redirection are not supported";
             return -1;
@@ -392,14 +428,11 @@ int RunCommandInterpreter(std::string_view tail, std::string* reason) {
         why = "Bad command or file name";
         return -1;
     }
-    std::string errors;
-    int status = HostRunProgram(FindFile(program[0]), program, discardOutput, errors);
-    // The program may have changed the folder.
-    ForgetDirectory();
-    // What the program said last on its error output is its reason.
-    while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r')) errors.pop_back();
-    why = errors.substr(errors.find_last_of('\n') == std::string::npos ? 0 : errors.find_last_of('\n') + 1);
-    return status;
+    if (!archive::IsSameDosName(program[0], "maga.exe")) {
+        why = "this machine runs no program but the magazine's archive";
+        return -1;
+    }
+    return UnpackArchive(program[0], why);
 }
 
 // Printer -------------------------------------------------------------------------------------

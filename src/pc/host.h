@@ -29,12 +29,9 @@ struct Host {
     void (*StopAudio)();
     void (*LockAudio)();
     void (*UnlockAudio)();
-    // Runs a program file of the current folder and waits for it: `args` are its name as the
-    // command gave it and its arguments; its output is thrown away when `discardOutput`; what it
-    // writes on its error output is kept in `errors`. Returns its exit status, 128 + the signal
-    // that ended it, or -1 (errors says why) when it could not be started.
-    int (*RunProgram)(const std::string& path, const std::vector<std::string>& args, bool discardOutput,
-                      std::string& errors);
+    // Told the end of each unpacking of the magazine's archive: `status` 0 unpacked, 1 the file is
+    // no archive or a damaged one, 2 the folder refused it; `reason` says why it failed.
+    void (*Unpacked)(int status, const std::string& reason);
 };
 
 // Takes the settings and the host, and opens it: false when the host cannot open, and then

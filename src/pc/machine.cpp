@@ -34,10 +34,7 @@ const Host NoHost = {
     [] {},
     [] {},
     [] {},
-    [](const std::string&, const std::vector<std::string>&, bool, std::string& errors) {
-        errors = "the machine has no host";
-        return -1;
-    },
+    [](int, const std::string&) {},
 };
 
 // The host, chosen once at the start.
@@ -85,10 +82,7 @@ void ChargeDrawing(uint64_t pixels) {
     Active->Charge(20 + pixels * 14 / 10);
 }
 
-int HostRunProgram(const std::string& path, const std::vector<std::string>& args, bool discardOutput,
-                   std::string& errors) {
-    return Active->RunProgram(path, args, discardOutput, errors);
-}
+void HostUnpacked(int status, const std::string& reason) { Active->Unpacked(status, reason); }
 
 void RequestBreak() { Pc().BreakRequested = true; }
 

@@ -220,7 +220,8 @@ struct FarPointer {
 FarPointer GetInterruptVector(int number);
 // A byte of conventional memory, as far as the machine models it (driver headers, vectors).
 uint8_t PeekByte(FarPointer at);
-// Hands the vectors back to DOS around a child process and takes them again: a no-op here.
+// Hands the vectors back to DOS around the command interpreter's run and takes them again: a
+// no-op here.
 void SwapVectors();
 
 // Mouse functions 1 (show), 2 (hide) and 3 (position and buttons) in the registers of
@@ -280,17 +281,28 @@ char CurrentDrive();
 int32_t FreeBytes();  // of the current drive; 2^31-1 at most, -1 when unknown
 
 // ---------------------------------------------------------------------------------------------
-// Child process and the folder lock
+// The command interpreter and the folder
 
-// Runs the command interpreter with a DOS command tail (" /C prog > nul") and waits; returns
-// its exit status, or -1 when it could not be started. The machine's own interpreter takes the
-// tail: a program of the current folder, its arguments, "> nul". `reason`, when given, gets the
-// program's last line on its error output, or why it could not be started.
+// Runs the command interpreter with a DOS command tail (" /C maga.exe > nul") and waits; returns
+// the program's exit status, or -1 when it could not be started; `reason`, when given, says why
+// it failed. The machine's interpreter knows one program, the magazine's archive under its
+// running name "maga.exe", and unpacks it in this process as its extractor would (exit codes 0
+// unpacked, 1 no archive or a damaged one, 2 the folder refused a file): the archive's payload
+// is data, read and checked, and no file's code is ever run. "> nul" is taken and changes
+// nothing, as the unpacking writes no output.
 int RunCommandInterpreter(std::string_view tail, std::string* reason = nullptr);
+
+// Whether the file of the current folder is the magazine's archive (its payload checks out);
+// `reason`, when given, says why not.
+bool IsMagazineArchive(std::string_view name, std::string* reason = nullptr);
 
 // Holds the current folder for this process until it ends; false when another process holds
 // it (another viewer runs there).
 bool LockFolder();
+
+// Whether this process may write in the current folder (not a read-only mount, not another
+// user's folder).
+bool FolderWritable();
 
 // ---------------------------------------------------------------------------------------------
 // Printer LPT1: a raw byte device, each byte written at once

@@ -83,8 +83,7 @@ void HostSleepUntil(uint64_t microseconds);
 // Drawing cost, so that drawing runs at the pace of a 386 with EGA where that is asked for.
 void ChargeDrawing(uint64_t pixels);
 void HostRefresh();
-int HostRunProgram(const std::string& path, const std::vector<std::string>& args, bool discardOutput,
-                   std::string& errors);
+void HostUnpacked(int status, const std::string& reason);
 // Default colours and a fresh line on the terminal, before the process ends.
 void RestoreTerminal();
 

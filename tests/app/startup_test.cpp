@@ -3,7 +3,9 @@
 // unpacking through the archive under its temporary name, the options matched exactly, the
 // console rows, the probes on the machine's ports, registers and vectors, and the rate table.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
@@ -97,16 +99,19 @@ TEST_F(StartupRun, TheArchiveUnderEitherNameOrNeither) {
     const std::string both =
         "The file \"maga.exe\" is in the way: the viewer runs the archive \"mag.30\"\n"
         "under that name. Move \"maga.exe\" out of this folder and start again.\n";
+    const std::string notOurs = "\"mag.30\" is missing; \"maga.exe\" is not the magazine's archive. Nothing changed.\n";
     const std::string unpacked = "Removing old files...\nInitialising, please wait a few minutes...\n";
     struct Case {
         std::string What;
         bool Archive, Temporary;
         int Code;
         std::string Out;
+        bool UsersOwn = false;  // the maga.exe is a program of the user's, not the archive
     };
     const Case cases[] = {
         {"only mag.30", true, false, 3, unpacked},
         {"only maga.exe", false, true, 3, unpacked},
+        {"only a maga.exe of the user's", false, true, 2, notOurs, true},
         {"both", true, true, 2, both},
         {"neither", false, false, 2, neither},
     };
@@ -114,7 +119,8 @@ TEST_F(StartupRun, TheArchiveUnderEitherNameOrNeither) {
         SCOPED_TRACE(c.What);
         for (const char* name : {"mag.30", "maga.exe", "unpacked.txt"}) fs::remove(Folder.Path / name);
         if (c.Archive) WriteTestArchive(Folder.Path / "mag.30");
-        if (c.Temporary) WriteTestArchive(Folder.Path / "maga.exe");
+        if (c.Temporary && c.UsersOwn) fs::copy_file(FOREIGN_PROGRAM, Folder.Path / "maga.exe");
+        if (c.Temporary && !c.UsersOwn) WriteTestArchive(Folder.Path / "maga.exe");
         WriteOldContent(Folder.Path);
         WriteBytes(Folder.Path / "notes.txt", "the user's own");
         session::Result r = Run({{"GLIMMER_FREE_BYTES", "2400000"}});
@@ -126,8 +132,9 @@ TEST_F(StartupRun, TheArchiveUnderEitherNameOrNeither) {
         EXPECT_EQ(fs::exists(Folder.Path / "ONE.MOD"), !ran) << "old content goes only when the archive can run";
         EXPECT_EQ(fs::exists(Folder.Path / "doombatt.zip"), !ran);
         EXPECT_EQ(ReadBytes(Folder.Path / "intro30.doc"), ran ? TestContent[0].second : "old");
-        EXPECT_EQ(fs::exists(Folder.Path / "mag.30"), c.Archive || c.Temporary) << "the archive has its own name";
-        EXPECT_EQ(fs::exists(Folder.Path / "maga.exe"), c.Archive && c.Temporary);
+        EXPECT_EQ(fs::exists(Folder.Path / "mag.30"), c.Archive || (c.Temporary && !c.UsersOwn))
+            << "the archive has its own name";
+        EXPECT_EQ(fs::exists(Folder.Path / "maga.exe"), c.Temporary && (c.Archive || c.UsersOwn));
     }
 }
 
@@ -135,15 +142,20 @@ TEST_F(StartupRun, TheArchiveUnderEitherNameOrNeither) {
 // extractor's reason; the archive keeps its name and no content is placed.
 TEST_F(StartupRun, AFailedUnpackingStopsWithTheExtractorsReason) {
     const std::string head = "The magazine's archive \"mag.30\" could not be unpacked:\n";
+    const std::string tooShort = "no archive is attached (the file is too short); nothing was unpacked.";
+    const std::string noArchive = "no archive is attached, or it is cut short; nothing was unpacked.";
+    const fs::path mark = Folder.Path.string() + ".ran";  // beside the folder: a program's mark, had it run
     struct Case {
         std::string What;
         std::function<void(const fs::path&)> Make;
         std::string Reason;
     };
     const Case cases[] = {
-        {"empty", [](const fs::path& f) { WriteBytes(f / "mag.30", ""); }, "the program file is empty."},
-        {"not a program", [](const fs::path& f) { WriteBytes(f / "mag.30", "PK\x03\x04 a zip, say"); },
-         "the file is not a program this machine can run."},
+        {"empty", [](const fs::path& f) { WriteBytes(f / "mag.30", ""); }, tooShort},
+        {"a zip", [](const fs::path& f) { WriteBytes(f / "mag.30", "PK\x03\x04 a zip, say"); }, tooShort},
+        {"a program, never run", [](const fs::path& f) { fs::copy_file(FOREIGN_PROGRAM, f / "mag.30"); }, noArchive},
+        {"a script, never run",
+         [](const fs::path& f) { WriteBytes(f / "mag.30", "#!/bin/sh\n: > \"$FOREIGN_PROGRAM_MARK\"\n"); }, noArchive},
         {"damaged",
          [](const fs::path& f) {
              WriteTestArchive(f / "mag.30");
@@ -152,12 +164,12 @@ TEST_F(StartupRun, AFailedUnpackingStopsWithTheExtractorsReason) {
              WriteBytes(f / "mag.30", bytes);
          },
          "the archive is damaged (CRC); nothing was unpacked."},
-        {"cut short inside its program",
+        {"cut short",
          [](const fs::path& f) {
              WriteTestArchive(f / "mag.30");
              WriteBytes(f / "mag.30", ReadBytes(f / "mag.30").substr(0, 5000));
          },
-         "the program file is damaged: it crashed."},
+         noArchive},
         {"a folder in a file's way",
          [](const fs::path& f) {
              WriteTestArchive(f / "mag.30");
@@ -170,14 +182,41 @@ TEST_F(StartupRun, AFailedUnpackingStopsWithTheExtractorsReason) {
         fs::remove_all(Folder.Path);
         fs::create_directories(Folder.Path);
         c.Make(Folder.Path);
-        session::Result r = Run({{"GLIMMER_FREE_BYTES", "2400000"}});
+        session::Result r = Run({{"GLIMMER_FREE_BYTES", "2400000"}, {"FOREIGN_PROGRAM_MARK", mark.string()}});
         EXPECT_EQ(r.ExitCode, 2) << r.Err;
         EXPECT_EQ(r.Out,
                   "Removing old files...\nInitialising, please wait a few minutes...\n" + head + c.Reason + "\n");
+        EXPECT_FALSE(fs::exists(mark)) << "the file's code ran";
+        fs::remove(mark);
         EXPECT_TRUE(fs::exists(Folder.Path / "mag.30"));
         EXPECT_FALSE(fs::exists(Folder.Path / "maga.exe"));
         EXPECT_FALSE(fs::exists(Folder.Path / "intro30.doc"));
     }
+}
+
+// A folder the viewer cannot write (a read-only mount, another user's folder) is refused with
+// the other folder checks, before the old content goes: one line, exit code 2, nothing changed.
+// Root may write anywhere, so as root the viewer runs as nobody in a folder that is root's.
+TEST_F(StartupRun, AFolderThatCannotBeWrittenIsRefusedBeforeAnythingGoes) {
+    ASSERT_TRUE(session::InstallArchive(Folder.Path));
+    WriteOldContent(Folder.Path);
+    const bool root = geteuid() == 0;
+    fs::permissions(Folder.Path, root ? fs::perms(0755) : fs::perms(0555));
+    auto asNobody = [] {
+        constexpr uid_t Nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(125);
+    };
+    session::Result r = session::RunViewer(Folder.Path, "", {},
+                                           {{"GLIMMER_FREE_BYTES", "2400000"}, {"GLIMMER_HOME", Folder.Path.string()}},
+                                           root ? std::function<void()>(asNobody) : std::function<void()>());
+    fs::permissions(Folder.Path, fs::perms(0755));
+    EXPECT_EQ(r.ExitCode, 2) << r.Err;
+    EXPECT_EQ(r.Out,
+              "The viewer cannot write in this folder; nothing has been changed.\n"
+              "Glimmerquays 30 keeps its files in " +
+                  Folder.Path.string() + "\n");
+    EXPECT_EQ(ReadBytes(Folder.Path / "ONE.MOD"), "old");
+    EXPECT_EQ(ReadBytes(Folder.Path / "intro30.doc"), "old");
 }
 
 // The option is the first word, matched exactly: the intro's prompt tells whether the mouse

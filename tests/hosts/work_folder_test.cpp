@@ -101,7 +101,7 @@ TEST_F(EnteringTheFolder, MakesItCopiesTheArchiveAndMakesItCurrent) {
     ASSERT_EQ(Enter(), "");
     EXPECT_EQ(fs::current_path(), fs::path(Folder.Path));
     EXPECT_EQ(ReadBytes(Own("mag.30")), "MZ the issue, packed");
-    // The archive runs as a program once it is renamed, so the copy must be executable.
+    // The archive stays a program a user may run by hand, so the copy is executable.
     EXPECT_EQ(access(Own("mag.30").c_str(), X_OK), 0);
     struct stat st {};
     ASSERT_EQ(stat(Folder.Path.c_str(), &st), 0);

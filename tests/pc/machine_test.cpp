@@ -5,6 +5,7 @@
 #include "child_process.h"
 #include "headless_machine.h"
 #include "hosts/hosts.h"
+#include "archive/magarchive.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -220,47 +221,51 @@ TEST_F(Machine, RenameMatchesAnyCaseAndKeepsTheNewNameAsGiven) {
     EXPECT_EQ(testmachine::ReadBytes("mag.30"), "archive");
 }
 
-// The machine's own command interpreter: the program is a file of the folder (any case, no
-// execute bit needed), its arguments pass, its error output gives the reason; what it cannot
-// run says why and starts nothing.
-TEST_F(Machine, CommandTailRunsAProgramOfTheCurrentFolder) {
+// The machine's own command interpreter knows one program, the magazine's archive as
+// "maga.exe" (any case, no execute bit needed), and unpacks it in this process; a file that is
+// a program (a native one, a script) is never run, whatever it holds; what it cannot run says
+// why and starts nothing.
+TEST_F(Machine, CommandTailUnpacksTheArchiveAndRunsNoFilesCode) {
+    auto bytesOf = [](const std::string& path) {
+        return fs::exists(path) ? testmachine::ReadBytes(path) : std::string();
+    };
+    // The archive behind a real program: only its payload counts.
+    std::vector<uint8_t> archive;
+    for (char c : bytesOf("/usr/bin/touch")) archive.push_back(static_cast<uint8_t>(c));
+    std::string ignored;
+    ASSERT_TRUE(archive::AppendArchive({{"done.txt", {'o', 'k'}}}, archive, ignored));
+    const std::string archiveBytes(archive.begin(), archive.end());
+    const std::string noArchive = "no archive is attached, or it is cut short; nothing was unpacked";
+    const std::string tooShort = "no archive is attached (the file is too short); nothing was unpacked";
     struct Case {
         const char* What;
-        const char* Program;  // a host program copied in as MAGA.EXE, or none
+        std::string File;  // written as MAGA.EXE, or none when empty
         const char* Tail;
         int Status;
         std::string Reason;
     };
     const Case cases[] = {
-        {"a program with an argument", "/usr/bin/touch", " /C maga.exe done.txt > nul", 0, ""},
-        {"its reason on error output", "/bin/cat", " /C Maga.Exe missing.txt >nul", 1,
-         "Maga.Exe: missing.txt: No such file or directory"},
-        {"no such program", nullptr, " /C maga.exe > nul", -1, "Bad command or file name"},
-        {"an empty file", "", " /C maga.exe > nul", -1, "the program file is empty"},
-        {"not a program", "#!/bin/sh\ntouch done.txt\n", " /C maga.exe > nul", -1,
-         "the file is not a program this machine can run"},
-        {"not /C", "/usr/bin/touch", " maga.exe done.txt", -1, "the command interpreter runs only a /C command"},
-        {"a pipe", "/usr/bin/touch", " /C maga.exe done.txt | more", -1,
-         "pipes and input redirection are not supported"},
-        {"output to a file", "/usr/bin/touch", " /C maga.exe done.txt > out.txt", -1,
-         "only output to nul can be redirected"},
+        {"the archive", archiveBytes, " /C maga.exe > nul", 0, ""},
+        {"in any case, arguments aside", archiveBytes, " /C Maga.Exe done.txt >nul", 0, ""},
+        {"a native program", bytesOf("/usr/bin/touch"), " /C maga.exe done.txt > nul", 1, noArchive},
+        {"a script", "#!/bin/sh\ntouch done.txt\n", " /C maga.exe > nul", 1, tooShort},
+        {"no such program", "", " /C maga.exe > nul", -1, "Bad command or file name"},
+        {"another program", archiveBytes, " /C other.exe", -1,
+         "this machine runs no program but the magazine's archive"},
+        {"not /C", archiveBytes, " maga.exe", -1, "the command interpreter runs only a /C command"},
+        {"a pipe", archiveBytes, " /C maga.exe | more", -1, "pipes and input redirection are not supported"},
+        {"output to a file", archiveBytes, " /C maga.exe > out.txt", -1, "only output to nul can be redirected"},
     };
+    testmachine::WriteBytes("OTHER.EXE", archiveBytes);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         fs::remove("MAGA.EXE");
         fs::remove("done.txt");
-        if (c.Program != nullptr) {
-            if (fs::exists(c.Program)) {
-                fs::copy_file(c.Program, "MAGA.EXE");
-            } else {
-                testmachine::WriteBytes("MAGA.EXE", c.Program);
-            }
-            fs::permissions("MAGA.EXE", fs::perms::owner_read | fs::perms::owner_write);
-        }
+        if (!c.File.empty()) testmachine::WriteBytes("MAGA.EXE", c.File);
         std::string reason = "stale";
         EXPECT_EQ(RunCommandInterpreter(c.Tail, &reason), c.Status);
         EXPECT_EQ(reason, c.Reason);
-        EXPECT_EQ(fs::exists("done.txt"), c.Status == 0) << "only a program that ran leaves its file";
+        EXPECT_EQ(bytesOf("done.txt"), c.Status == 0 ? "ok" : "") << "only an unpacking leaves its file";
         EXPECT_TRUE(FileExists("done.txt") == (c.Status == 0)) << "the folder is read again after the run";
     }
 }
