@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "hosts/hosts.h"
 
+#include <csignal>
 #include <cstdio>
 
 namespace app {
@@ -39,6 +40,11 @@ constexpr std::string_view HelpText =
     "\n"
     "In the window: Alt+Enter toggles full screen, Ctrl+F5 saves a screenshot.\n";
 
+// A reader that has gone (`glimmerquays --help | true`) makes the writes fail instead of ending
+// the process by SIGPIPE, so the run ends with 1 as for a full disk. Nothing but the text follows,
+// so the signal stays ignored to the end.
+void TakeClosedOutputAsFailedWrite() { std::signal(SIGPIPE, SIG_IGN); }
+
 // Ends the run after its text: with 1 when the text could not be written (a full disk, a
 // closed output), so that whoever reads it does not take nothing for the text.
 [[noreturn]] void EndAfterText() {
@@ -52,6 +58,7 @@ constexpr std::string_view HelpText =
 }  // namespace
 
 void ShowHelp() {
+    TakeClosedOutputAsFailedWrite();
     pc::WriteOutputLine(HelpText.substr(0, HelpText.size() - 1));
     hosts::WorkFolder folder = hosts::ChooseWorkFolder(hosts::GatherWorkFolderFacts());
     if (!folder.Own) {
@@ -66,6 +73,7 @@ void ShowHelp() {
 }
 
 void ShowVersion() {
+    TakeClosedOutputAsFailedWrite();
     pc::WriteOutputLine(std::string("glimmerquays ") + GLIMMER_VERSION);
     EndAfterText();
 }

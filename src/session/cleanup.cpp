@@ -1,5 +1,6 @@
 // Deletes the content files from the current directory: documents, music and the voice
-// sample, the letter icons, the pictures, and the bonus files the user has not been handed.
+// sample, the letter icons, the pictures, the bonus files the user has not been handed, and the
+// temporary of an ASCII copy that a killed run left.
 #include "session/session.h"
 
 namespace session {
@@ -31,6 +32,7 @@ void CleanupContentFiles() {
     for (std::string_view name : PcxFiles) DeleteContentFile(name);
     for (const BonusFile& bonus : BonusFiles)
         if (!bonus.Kept) DeleteContentFile(bonus.FileName);
+    DeleteContentFile(UnfinishedCopyName);
 }
 
 }  // namespace session

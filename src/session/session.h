@@ -69,7 +69,12 @@ inline std::array<BonusFile, BonusNames.size()> BonusFiles;
 // The bonus files' names, none kept: as start-up leaves them.
 void ResetBonusFiles();
 
-// Deletes the content files from the current folder, except the bonus files kept.
+// The temporary the ASCII copy writes before it becomes ZUZ30.DOC. A run killed while it wrote
+// leaves it behind, so it goes with the content.
+constexpr std::string_view UnfinishedCopyName = "ZUZ30.$$$";
+
+// Deletes the content files and an unfinished ASCII copy from the current folder, except
+// the bonus files kept.
 void CleanupContentFiles();
 
 }  // namespace session

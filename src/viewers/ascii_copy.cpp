@@ -49,7 +49,7 @@ constexpr std::string_view LastLine = "Interface written by Vexmorlund";
 // The copy is written to a temporary file of its own in the folder, through a large buffer,
 // and put in the place of ZUZ30.DOC only once it is whole and closed: a copy that fails (a
 // missing document, a full disk) leaves an older ZUZ30.DOC as it was, and the temporary goes.
-constexpr std::string_view UnfinishedName = "ZUZ30.$$$";
+// One that a kill left is deleted with the content at the next start.
 pc::FileHandle CopyHandle = pc::NoFile;
 bool Unfinished = false;  // this run's temporary is in the folder, not yet in place
 std::array<char, 64 * 1024> CopyBuffer{};
@@ -182,7 +182,7 @@ void WriteAsciiCopy() {
     CopyFilled = 0;
     const ProgressPlace place = DrawProgressBox();
 
-    session::CheckFile(pc::CreateFile(UnfinishedName, CopyHandle));
+    session::CheckFile(pc::CreateFile(session::UnfinishedCopyName, CopyHandle));
     Unfinished = true;
     session::SetStopCleanup(DiscardUnfinishedCopy);
     WriteHeader();
@@ -195,7 +195,7 @@ void WriteAsciiCopy() {
     pc::FileHandle handle = CopyHandle;
     CopyHandle = pc::NoFile;
     session::CheckFile(pc::CloseFile(handle));
-    session::CheckFile(pc::ReplaceFile(UnfinishedName, CopyName));
+    session::CheckFile(pc::ReplaceFile(session::UnfinishedCopyName, CopyName));
     Unfinished = false;
     session::SetStopCleanup(nullptr);
 }
@@ -205,7 +205,7 @@ void DiscardUnfinishedCopy() {
     Unfinished = false;
     if (CopyHandle != pc::NoFile) pc::CloseFile(CopyHandle);
     CopyHandle = pc::NoFile;
-    pc::DeleteFile(UnfinishedName);
+    pc::DeleteFile(session::UnfinishedCopyName);
 }
 
 void BuildAsciiCopy() {

@@ -1,6 +1,11 @@
-// The first words "--help" and "--version" of the real viewer: their text and exit code 0,
-// before anything touches the folder; every other first word still starts the viewer.
+// The first words "--help" and "--version" of the real viewer: their text and exit code 0 (1
+// when the text cannot be written), before anything touches the folder; every other first word
+// still starts the viewer.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <regex>
@@ -61,15 +66,52 @@ TEST_F(FirstWordsThatEndAtOnce, VersionIsOneLine) {
     ExpectFolderUntouched();
 }
 
-// A text that could not be written (a full disk here) is no success.
+// Runs the viewer with one first word, its standard output `out` and its standard error the file
+// `err`, with SIGPIPE at its default action as a shell leaves it; gives back the wait status.
+int RunWithOutput(const fs::path& folder, const char* word, int out, const fs::path& err) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        sigprocmask(SIG_UNBLOCK, &pipeSignal, nullptr);
+        int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (chdir(folder.c_str()) != 0 || errFd < 0) _exit(126);
+        dup2(out, 1);
+        dup2(errFd, 2);
+        execl(GLIMMER_BINARY, GLIMMER_BINARY, word, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+// A text that could not be written is no success: a full disk, or a pipe whose reader has gone
+// (`glimmerquays --help | true`), which must not end the viewer by SIGPIPE.
 TEST_F(FirstWordsThatEndAtOnce, TextThatCannotBeWrittenEndsWithOne) {
-    for (const char* word : {"--help", "--version"}) {
-        const fs::path err = Folder.Path / "session.err";
-        std::string command = "cd '" + Folder.Path.string() + "' && '" + GLIMMER_BINARY + "' " + word +
-                              " >/dev/full 2>'" + err.string() + "'";
-        int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << word << ": status " << status;
-        EXPECT_EQ(ReadBytes(err), "The text could not be written to standard output.\n") << word;
+    enum class Output { FullDisk, ClosedPipe };
+    for (Output output : {Output::FullDisk, Output::ClosedPipe}) {
+        for (const char* word : {"--help", "--version"}) {
+            const std::string what =
+                std::string(word) + (output == Output::FullDisk ? " to a full disk" : " to a closed pipe");
+            int fds[2] = {-1, -1};
+            if (output == Output::FullDisk) {
+                fds[1] = open("/dev/full", O_WRONLY);
+            } else {
+                ASSERT_EQ(pipe(fds), 0);
+                close(fds[0]);
+            }
+            ASSERT_GE(fds[1], 0) << what;
+            const fs::path err = Folder.Path / "session.err";
+            const int status = RunWithOutput(Folder.Path, word, fds[1], err);
+            close(fds[1]);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1)
+                << what << ": status " << status
+                << (WIFSIGNALED(status) ? ", ended by signal " + std::to_string(WTERMSIG(status)) : "");
+            EXPECT_EQ(ReadBytes(err), "The text could not be written to standard output.\n") << what;
+        }
     }
     ExpectFolderUntouched();
 }

@@ -1,6 +1,7 @@
-// Tests of the content cleanup: every content name deleted from the current directory in any
-// case, kept bonus files and files on none of the lists left alone, nothing looked for
-// elsewhere, and a refused delete stopping the run with the file error.
+// Tests of the content cleanup: every content name (and the ASCII copy's unfinished temporary)
+// deleted from the current directory in any case, kept bonus files and files on none of the
+// lists left alone, nothing looked for elsewhere, and a refused delete stopping the run with the
+// file error.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -29,13 +30,15 @@ std::string Upper(std::string_view name) {
     return s;
 }
 
-// Every name on the lists: documents, sounds, icons, pictures and bonus files.
+// Every name on the lists: documents, sounds, icons, pictures, the unfinished copy and, last,
+// the bonus files.
 std::vector<std::string> ContentNames() {
     std::vector<std::string> names;
     for (auto n : session::DocFiles) names.emplace_back(n);
     for (auto n : session::SoundFiles) names.emplace_back(n);
     for (char c = 'A'; c <= 'Z'; ++c) names.push_back(std::string(1, c) + ".ICO");
     for (auto n : session::PcxFiles) names.emplace_back(n);
+    names.emplace_back(session::UnfinishedCopyName);
     for (const auto& b : session::BonusFiles) names.push_back(b.FileName.Str());
     return names;
 }
@@ -67,7 +70,7 @@ TEST_F(Cleanup, DeletesEveryContentFileInAnyCaseAndNothingElse) {
         WriteBytes(name, "content");
         written.push_back(name);
     }
-    const std::vector<std::string> others = {"ZUZ30.doc",   "mag.30",    "glimmerquays",
+    const std::vector<std::string> others = {"ZUZ30.doc",   "ZUZ31.$$$", "mag.30",   "glimmerquays",
                                              "intro31.doc", "e2m10.pcx", "notes.txt"};
     for (const auto& n : others) WriteBytes(n, "other");
     fs::create_directory("sub");

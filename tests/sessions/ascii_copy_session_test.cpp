@@ -1,7 +1,8 @@
 // Whole sessions of the real viewer that end in the ASCII copy: option "c" after the unpacking,
 // a machine without EGA/VGA (GLIMMER_VIDEO=none) and a start with no display to open a window
 // on (none named, or one named that is not there), which print their notice first. All leave ZUZ30.DOC with fourteen
-// sections and no content files, and end with exit code 1.
+// sections and no content files, and end with exit code 1. The unfinished copy a kill left goes
+// at the next start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,5 +94,26 @@ INSTANTIATE_TEST_SUITE_P(Ways, AsciiCopySession,
                                                     "No window could be opened (DISPLAY=:4711): the viewer goes on "
                                                     "as on a PC without EGA or VGA.\n"}),
                          [](const auto& info) { return std::string(info.param.What); });
+
+// A copy killed while it wrote leaves its temporary, part of a copy, under the name the viewer
+// gave it or another case of it (a folder copied from DOS). The next start deletes it with the old
+// content and leaves the user's files, an older copy among them, as they are.
+TEST(UnfinishedCopySession, TheNextStartDeletesWhatAKillLeft) {
+    for (const char* leftover : {"ZUZ30.$$$", "zuz30.$$$"}) {
+        ScratchFolder folder;
+        ASSERT_TRUE(session::InstallArchive(folder.Path)) << "the content archive is not built";
+        WriteBytes(folder.Path / leftover, "\r\n \xDB\xDB\xDB\xDB\xDB\xDB\xDB");
+        const std::vector<std::pair<std::string, std::string>> users = {
+            {"ZUZ30.DOC", "an older copy"}, {"ZUZ30.$$", "the user's"}, {"notes.txt", "the user's"}};
+        for (const auto& [name, bytes] : users) WriteBytes(folder.Path / name, bytes);
+
+        const session::Result run = session::RunViewer(folder.Path, "", {}, {{"GLIMMER_AUDIO", "null"}});
+        EXPECT_EQ(run.ExitCode, 3) << leftover << ": " << run.Err;  // at the intro, the script used up
+        EXPECT_NE(run.Out.find("Removing old files..."), std::string::npos) << run.Out;
+        EXPECT_FALSE(fs::exists(folder.Path / leftover)) << leftover;
+        for (const auto& [name, bytes] : users)
+            EXPECT_EQ(ReadBytes(folder.Path / name), bytes) << leftover << ": " << name;
+    }
+}
 
 }  // namespace
