@@ -363,14 +363,15 @@ bool RemoveUnpackFolder() {
     return rmdir(UnpackFolder) == 0 || errno == ENOENT;
 }
 
-// Writes one member into the unpack folder, created anew. False with a reason and the kind of
-// failure.
-bool WriteMember(Source& s, uint64_t payloadStart, int folder, const IndexRecord& r, std::string& reason,
+// Writes one member into the folder, created anew, never through a link. False with a reason
+// and the kind of failure; `made` tells whether its file was created.
+bool WriteMember(Source& s, uint64_t payloadStart, int folder, const IndexRecord& r, bool& made, std::string& reason,
                  ExtractFailure& kind) {
     Sink sink;
     sink.File = openat(folder, r.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    made = sink.File >= 0;
     kind = ExtractFailure::FolderRefused;
-    if (sink.File < 0) return Fail(reason, WriteFailure(r.Name, errno));
+    if (!made) return Fail(reason, WriteFailure(r.Name, errno));
     bool unpacked = UnpackMember(s, payloadStart, r, sink, reason);
     // Some file systems tell of a full disk only when the file is closed.
     int closeError = close(sink.File) == 0 ? 0 : errno;
@@ -393,10 +394,11 @@ size_t WorkerCount(const std::vector<IndexRecord>& records) {
 #endif
 }
 
-// Writes every member into the unpack folder, each by whichever worker takes it next; the
-// first failure stops every worker.
+// Writes every member into the folder, each by whichever worker takes it next; the first
+// failure stops every worker. `created` tells which members' files were made.
 bool WriteMembers(Source& s, uint64_t payloadStart, int folder, const std::vector<IndexRecord>& records,
-                  std::string& reason, ExtractFailure& failedKind) {
+                  std::vector<uint8_t>& created, std::string& reason, ExtractFailure& failedKind) {
+    created.assign(records.size(), 0);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     std::mutex failureLock;
@@ -404,7 +406,10 @@ bool WriteMembers(Source& s, uint64_t payloadStart, int folder, const std::vecto
         for (size_t i; !failed && (i = next++) < records.size();) {
             std::string why;
             ExtractFailure kind = ExtractFailure::None;
-            if (WriteMember(source, payloadStart, folder, records[i], why, kind)) continue;
+            bool made = false;
+            bool written = WriteMember(source, payloadStart, folder, records[i], made, why, kind);
+            created[i] = made;
+            if (written) continue;
             std::lock_guard<std::mutex> lock(failureLock);
             if (!failed.exchange(true)) {
                 reason = why;
@@ -464,14 +469,23 @@ bool Extract(Source& s, std::string& reason, ExtractFailure* failure) {
         reason = std::string(UnpackFolder) + " is in the way (a folder an earlier unpacking left)";
         return refuse(ExtractFailure::FolderRefused);
     }
+    std::vector<uint8_t> created;
+    ExtractFailure kind = ExtractFailure::FolderRefused;
+    // Where no file is replaced the members go straight to their places, and a failure takes
+    // back the files made: a rename a member would cost as much again as writing it.
+    if (present.empty()) {
+        if (WriteMembers(s, payloadStart, AT_FDCWD, records, created, reason, kind)) return true;
+        for (size_t i = 0; i < records.size(); ++i)
+            if (created[i]) unlink(records[i].Name.c_str());
+        return refuse(kind);
+    }
     if (mkdir(UnpackFolder, 0700) != 0) {
         reason = errno == ENOSPC ? "the disk is full"
                                  : std::string("this folder cannot be written: ") + std::strerror(errno);
         return refuse(ExtractFailure::FolderRefused);
     }
     int folder = open(UnpackFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    ExtractFailure kind = ExtractFailure::FolderRefused;
-    bool ok = folder >= 0 ? WriteMembers(s, payloadStart, folder, records, reason, kind)
+    bool ok = folder >= 0 ? WriteMembers(s, payloadStart, folder, records, created, reason, kind)
                           : Fail(reason, "this folder cannot be written");
     if (folder >= 0) close(folder);
     ok = ok && PlaceMembers(records, present, reason);

@@ -66,12 +66,13 @@ bool CheckArchiveFile(int fd, std::string& reason);
 
 // Unpacks the archive at the end of the open file into the current folder, all or nothing. The
 // whole archive is checked, and every member's place in the folder (a folder or other non-file
-// in the way refuses the unpacking), before the first file is written. The members are written
-// into a folder of the extractor's own, ".maga-unpacking", each held to its CRC as it is
-// inflated; only when every one is whole do they take their places, replacing the files of
-// their names (in any case), which are put back if a place cannot be taken. A failure leaves
-// the folder as it was, byte for byte; a run that was killed leaves the unpack folder, and
-// the next unpacking removes it. The file is read piece by piece: the memory used stays small
+// in the way refuses the unpacking), before the first file is written, and every member is
+// held to its CRC as it is inflated. Where members replace files of their names (in any case),
+// they are written into a folder of the extractor's own, ".maga-unpacking", and take their
+// places only when every one is whole; the old files are put back if a place cannot be taken.
+// Where nothing is replaced they are written in place, and a failure removes them again. A
+// failure leaves the folder as it was, byte for byte; a run that was killed may leave the
+// unpack folder, which the next unpacking removes. The file is read piece by piece: the memory used stays small
 // and fixed whatever the archive's size. False with a reason (and, when asked, the kind of
 // failure) when nothing was unpacked; a full disk is said so. No output and no process-level
 // effects: the caller reports. A plain file, never a program: nothing of it is run.

@@ -352,7 +352,8 @@ std::map<std::string, Bytes> FilesIn(const fs::path& folder) {
 
 // A write that fails anywhere in the unpacking (the first byte, inside the first packed member,
 // in the last member) leaves the folder as it was, the old files of the members' names byte for
-// byte; a full disk is said so.
+// byte, or, where no member replaced a file, without a file of the archive's; a full disk is
+// said so.
 TEST(Extractor, AFailedWriteLeavesTheFolderAsItWas) {
     ScratchFolder scratch;
     const Bytes archive = PackFixture(scratch.Path);
@@ -364,19 +365,24 @@ TEST(Extractor, AFailedWriteLeavesTheFolderAsItWas) {
         int64_t After;
         int Error;
         std::string Reason;
+        bool OldFiles = true;  // files of two members' names stand in the folder
     };
     const Case cases[] = {
         {"a full disk at once", 0, ENOSPC, "(readme.txt could not be written)"},
         {"a full disk at the last byte", total - 1, ENOSPC, "could not be written)"},
         {"a failing disk midway", 1000, EIO, "Input/output error"},
+        {"nothing replaced, a full disk at the last byte", total - 1, ENOSPC, "could not be written)", false},
+        {"nothing replaced, a failing disk midway", 1000, EIO, "Input/output error", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         const fs::path folder = scratch.Path / "run";
         fs::remove_all(folder);
         fs::create_directories(folder);
-        WriteBytes(folder / "readme.txt", BytesOf("an older readme"));
-        WriteBytes(folder / "NOISE.BIN", BytesOf("the same DOS name in capitals"));
+        if (c.OldFiles) {
+            WriteBytes(folder / "readme.txt", BytesOf("an older readme"));
+            WriteBytes(folder / "NOISE.BIN", BytesOf("the same DOS name in capitals"));
+        }
         WriteBytes(folder / "keep.me", BytesOf("not in the archive"));
         const auto before = FilesIn(folder);
         archive::FailWritesAfter(c.After, c.Error);
