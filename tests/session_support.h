@@ -34,10 +34,11 @@ inline std::string ReadFileText(const fs::path& path) {
 // Runs the viewer in `folder` (also the shot folder) with `script` as its input. `settings`
 // are extra environment variables (GLIMMER_VIDEO=headless is the default and may be
 // overridden); `args` is the command line after the program name; `beforeStart` runs in the
-// viewer's process just before it starts (to drop privileges, say).
+// viewer's process just before it starts (to drop privileges, say); `program` is the viewer's
+// binary (a copy away from the build's mag.30, say).
 inline Result RunViewer(const fs::path& folder, const std::string& script, const std::vector<std::string>& args = {},
                         const std::vector<std::pair<std::string, std::string>>& settings = {},
-                        const std::function<void()>& beforeStart = {}) {
+                        const std::function<void()>& beforeStart = {}, const std::string& program = GLIMMER_BINARY) {
     fs::path scriptPath = folder / "session.script";
     std::ofstream(scriptPath) << script;
     fs::path outPath = folder / "session.out", errPath = folder / "session.err";
@@ -56,8 +57,7 @@ inline Result RunViewer(const fs::path& folder, const std::string& script, const
         alarm(300);
         if (beforeStart) beforeStart();
         std::vector<char*> argv;
-        std::string program = GLIMMER_BINARY;
-        argv.push_back(program.data());
+        argv.push_back(const_cast<char*>(program.c_str()));
         std::vector<std::string> copies = args;
         for (std::string& a : copies) argv.push_back(a.data());
         argv.push_back(nullptr);

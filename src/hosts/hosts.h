@@ -21,17 +21,18 @@ namespace hosts {
 // What the choice looks at: where the binary lies and the environment.
 struct WorkFolderFacts {
     bool BinaryFolderWritable = true;
-    std::string BinaryArchive;     // mag.30 beside the binary, when it is there
-    std::string InstalledArchive;  // mag.30 in the installed data folder, when it is there
-    std::string GlimmerHome;       // GLIMMER_HOME
-    std::string XdgDataHome;       // XDG_DATA_HOME
-    std::string Home;              // HOME, else the user's home in the password database
-    std::string CurrentFolder;     // absolute
+    std::string BinaryArchive;        // mag.30 beside the binary, when it is there
+    std::string InstalledArchive;     // mag.30 in the installed data folder, when it is there
+    std::string GlimmerHome;          // GLIMMER_HOME
+    std::string XdgDataHome;          // XDG_DATA_HOME
+    std::string Home;                 // HOME, else the user's home in the password database
+    std::string CurrentFolder;        // absolute
+    bool CurrentHoldsArchive = true;  // mag.30 (or maga.exe) in the current folder, in any case
 };
 WorkFolderFacts GatherWorkFolderFacts();
 
 struct WorkFolder {
-    bool Own = false;     // a folder of its own; false: the current folder, as always
+    bool Own = false;     // a folder of its own or the build's; false: the current folder, as always
     std::string Path;     // absolute, when Own; empty when no home folder is known
     std::string Archive;  // the mag.30 to bring there, empty when there is none
 };

@@ -6,6 +6,7 @@
 #include "archive/magarchive.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
@@ -150,11 +151,23 @@ std::string BringArchive(const std::string& source) {
     return {};
 }
 
+// Whether the current folder holds the archive under either of its names, in any case, as
+// start-up would find it.
+bool CurrentHoldsArchive() {
+    DIR* dir = opendir(".");
+    if (dir == nullptr) return false;
+    bool found = false;
+    while (dirent* entry = readdir(dir)) found = found || archive::IsArchiveName(entry->d_name);
+    closedir(dir);
+    return found;
+}
+
 }  // namespace
 
 WorkFolderFacts GatherWorkFolderFacts() {
     WorkFolderFacts facts;
     facts.CurrentFolder = CurrentFolder();
+    facts.CurrentHoldsArchive = CurrentHoldsArchive();
     std::string binary = BinaryFolder();
     if (!binary.empty()) {
         facts.BinaryFolderWritable = access(binary.c_str(), W_OK) == 0;
@@ -177,8 +190,14 @@ WorkFolderFacts GatherWorkFolderFacts() {
 WorkFolder ChooseWorkFolder(const WorkFolderFacts& facts) {
     WorkFolder folder;
     bool installed = !facts.InstalledArchive.empty() || !facts.BinaryFolderWritable;
-    // A build folder's viewer works in the folder it is started in, as it always has.
-    if (!installed && facts.GlimmerHome.empty()) return folder;
+    // A build folder's viewer works in the folder it is started in, as it always has; started
+    // by its path from a folder without the issue, it works beside its own mag.30.
+    if (!installed && facts.GlimmerHome.empty()) {
+        if (facts.CurrentHoldsArchive || facts.BinaryArchive.empty()) return folder;
+        folder.Own = true;
+        folder.Path = facts.BinaryArchive.substr(0, facts.BinaryArchive.rfind('/'));
+        return folder;
+    }
     folder.Archive = !facts.InstalledArchive.empty() ? facts.InstalledArchive : facts.BinaryArchive;
     folder.Own = true;
     if (!facts.GlimmerHome.empty()) {

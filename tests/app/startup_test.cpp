@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "../archive_fixture.h"
+#include "../child_process.h"
 #include "../headless_machine.h"
 #include "../session_support.h"
 #include "screens/screens.h"
@@ -41,13 +42,23 @@ void WriteOldContent(const fs::path& folder) {
 // ---------------------------------------------------------------------------------------------
 // Runs that stop: the real viewer, its console lines on standard output and its exit code.
 
+// The viewer runs from a folder of its own beside the test's, away from the build's mag.30: a
+// viewer started from a folder without the issue would work beside that one.
 class StartupRun : public ::testing::Test {
 protected:
+    void SetUp() override {
+        fs::create_directories(BinaryFolder);
+        std::error_code linked;
+        fs::create_hard_link(GLIMMER_BINARY, Binary, linked);
+        if (linked) fs::copy_file(GLIMMER_BINARY, Binary);
+    }
+    void TearDown() override { fs::remove_all(BinaryFolder); }
     session::Result Run(const std::vector<std::pair<std::string, std::string>>& settings,
                         const std::vector<std::string>& args = {}, const std::string& script = "") {
-        return session::RunViewer(Folder.Path, script, args, settings);
+        return session::RunViewer(Folder.Path, script, args, settings, {}, Binary.string());
     }
     ScratchFolder Folder;
+    const fs::path BinaryFolder = Folder.Path.string() + ".bin", Binary = BinaryFolder / "glimmerquays";
 };
 
 TEST_F(StartupRun, RefusedMachinesStopWithTheirLinesAndExitCodeOne) {
@@ -217,6 +228,39 @@ TEST_F(StartupRun, AFolderThatCannotBeWrittenIsRefusedBeforeAnythingGoes) {
                   Folder.Path.string() + "\n");
     EXPECT_EQ(ReadBytes(Folder.Path / "ONE.MOD"), "old");
     EXPECT_EQ(ReadBytes(Folder.Path / "intro30.doc"), "old");
+}
+
+// The build folder's viewer started by its path from a folder without the issue works beside
+// its own mag.30, as an installed viewer works in its own folder, and says where at the end;
+// the folder it was started from stays as it was.
+TEST_F(StartupRun, ABuildsViewerStartedFromElsewhereWorksBesideItsArchive) {
+    const fs::path run = Folder.Path / "run", elsewhere = Folder.Path / "elsewhere";
+    fs::create_directories(run);
+    fs::create_directories(elsewhere);
+    fs::copy_file(GLIMMER_BINARY, run / "glimmerquays");
+    WriteTestArchive(run / "mag.30");
+    WriteBytes(elsewhere / "notes.txt", "the user's own");
+    fs::path out = Folder.Path / "out.txt";
+    int code = testchild::RunInChild(
+        [&] {
+            if (chdir(elsewhere.c_str()) != 0) _exit(126);
+            setenv("GLIMMER_VIDEO", "headless", 1);
+            setenv("GLIMMER_FREE_BYTES", "2400000", 1);
+            setenv("GLIMMER_INPUT", "/dev/null", 1);
+            const std::string program = (run / "glimmerquays").string();
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        },
+        out);
+    EXPECT_EQ(code, 3) << "the run ends at the intro's wait";
+    EXPECT_EQ(session::ReadFileText(out),
+              "Removing old files...\nInitialising, please wait a few minutes...\n"
+              "Glimmerquays 30 keeps its files in " +
+                  run.string() + "\n");
+    EXPECT_EQ(ReadBytes(run / "unpacked.txt"), "ran");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(elsewhere)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"notes.txt"});
 }
 
 // The option is the first word, matched exactly: the intro's prompt tells whether the mouse

@@ -36,6 +36,12 @@ hosts::WorkFolderFacts Facts(bool writable, const char* beside, const char* inst
 }
 
 const char* const Beside = "/build/run/mag.30";
+
+// Started by its path from a folder without the issue.
+hosts::WorkFolderFacts FromElsewhere(hosts::WorkFolderFacts f) {
+    f.CurrentHoldsArchive = false;
+    return f;
+}
 const char* const Installed = "/usr/lib/glimmerquays/mag.30";
 
 // Failures name the case, not its bytes.
@@ -55,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WorkFolderChoice,
     ::testing::Values(ChoiceCase{"BuildFolder", Facts(true, Beside, "", "", "", "/home/u"), false, "", ""},
                       ChoiceCase{"BuildFolderWithoutArchive", Facts(true, "", "", "", "", "/home/u"), false, "", ""},
+                      ChoiceCase{"BuildFolderFromElsewhere", FromElsewhere(Facts(true, Beside, "", "", "", "/home/u")),
+                                 true, "/build/run", ""},
+                      ChoiceCase{"FromElsewhereWithoutArchiveBeside",
+                                 FromElsewhere(Facts(true, "", "", "", "", "/home/u")), false, "", ""},
                       ChoiceCase{"Installed", Facts(true, "", Installed, "", "", "/home/u"), true,
                                  "/home/u/.local/share/glimmerquays/30", Installed},
                       ChoiceCase{"InstalledArchiveWinsOverOneBeside",
