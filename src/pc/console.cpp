@@ -205,11 +205,12 @@ std::string ConsoleText() {
 
 void RestoreTerminal() {
     Console& c = Con();
-    // Leave a terminal as we found it: default colours, the prompt on a line of its own. Plain
-    // output (a pipe, a file) keeps exactly what the program wrote, as does a terminal we never
-    // wrote to.
-    if (!c.Terminal || !c.ColourShown) return;
-    Mirror("\x1b[0m\r\n");
+    // Leave the output as a shell expects it: a terminal in its default colours, and the prompt
+    // (or the next output of a pipe, a log) on a line of its own even where the program's last
+    // text had no line end. A terminal we never wrote to stays as it was.
+    if (c.Terminal && c.ColourShown) Mirror("\x1b[0m\r\n");
+    if (!c.Terminal && c.LineOpen) std::fputc('\n', stdout);
+    c.LineOpen = false;
 }
 
 namespace {

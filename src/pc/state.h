@@ -84,7 +84,7 @@ void HostSleepUntil(uint64_t microseconds);
 void ChargeDrawing(uint64_t pixels);
 void HostRefresh();
 void HostUnpacked(int status, const std::string& reason);
-// Default colours and a fresh line on the terminal, before the process ends.
+// Default colours on a terminal, and the output on a fresh line, before the process ends.
 void RestoreTerminal();
 
 }  // namespace pc

@@ -163,6 +163,25 @@ TEST_F(Package, MenuEntryAndManualPageNameWhereTheViewerWasInstalled) {
     }
 }
 
+// Installed below a home's prefix, as the README says, the viewer and its manual page are where
+// a login shell of that user finds them (Debian's profile puts ~/.local/bin on the PATH).
+TEST(Install, BelowAHomeTheLoginShellAndManFindTheViewer) {
+    ScratchFolder scratch;
+    const fs::path home = scratch.Path / "home";
+    fs::create_directories(home);
+    ASSERT_TRUE(fs::exists("/etc/skel/.profile")) << "Debian's profile for new users is missing";
+    fs::copy_file("/etc/skel/.profile", home / ".profile");
+    Output install =
+        Shell("'" CMAKE_COMMAND "' --install '" GLIMMER_BUILD_TREE "' --prefix " + Quoted(home / ".local"));
+    ASSERT_EQ(install.Code, 0) << install.Text;
+    Output found = Shell("env -i HOME=" + Quoted(home) + " bash -lc 'command -v glimmerquays; man -w 6 glimmerquays'");
+    EXPECT_EQ(found.Code, 0) << found.Text;
+    EXPECT_EQ(found.Text, (home / ".local/bin/glimmerquays").string() + "\n" +
+                              (home / ".local/share/man/man6/glimmerquays.6.gz").string() + "\n");
+    const std::string entry = ReadBytes(home / ".local/share/applications" / (AppId + ".desktop"));
+    EXPECT_NE(entry.find("\nExec=" + (home / ".local/bin/glimmerquays").string() + "\n"), std::string::npos) << entry;
+}
+
 TEST_F(Package, LintianFindsNoErrors) {
     Output lintian = Shell("lintian --no-tag-display-limit '" GLIMMER_DEB "'");
     EXPECT_EQ(lintian.Code, 0) << lintian.Text;

@@ -183,10 +183,11 @@ TEST_F(ExitYes, TextScreenAndFolderAfterTheEnd) {
                                "Laura Bow II, the solution\n" + b + "Cannon Fodder, tips\n" + b + "Cyber Race, tips\n" +
                                b + "Elder Scrolls, tips and maps\n" + b + "Star Trek:Judgement Rites, hints\n" + b +
                                "TFX, complete tactical guide\n\n" + "    Plus.....\n\n" + b +
-                               "Quicker access to the program\n\nSee you then";
+                               "Quicker access to the program\n\nSee you then\n";
     std::string console = ReadBytes("console.txt");
     if (console.find('\x1b') != std::string::npos) GTEST_SKIP() << "the console mirrors to a terminal";
-    // The console after the text mode was set: the whole screen, and no line end at the end.
+    // The console after the text mode was set: the whole screen, and the line end the mirror adds
+    // at the process end so the shell's prompt is not glued to the last words.
     size_t start = console.find("Next Issue");
     ASSERT_NE(start, std::string::npos) << console;
     EXPECT_EQ(console.substr(start), screen);

@@ -25,7 +25,7 @@ const std::string NextIssue = [] {
     return "Next Issue\n\n" + b + "Lost in Time, the solution\n" + b + "Laura Bow II, the solution\n" + b +
            "Cannon Fodder, tips\n" + b + "Cyber Race, tips\n" + b + "Elder Scrolls, tips and maps\n" + b +
            "Star Trek:Judgement Rites, hints\n" + b + "TFX, complete tactical guide\n\n    Plus.....\n\n" + b +
-           "Quicker access to the program\n\nSee you then";
+           "Quicker access to the program\n\nSee you then\n";  // the shell's prompt on a line of its own
 }();
 
 class FullSession : public ::testing::TestWithParam<bool> {
