@@ -38,6 +38,7 @@ constexpr std::string_view HelpText =
     "  GLIMMER_SCALE       sharp, nearest, linear, square\n"
     "  GLIMMER_HOME        the folder the viewer works in\n"
     "\n"
+    "To quit: the right button (or Esc) on the main menu, then y.\n"
     "In the window: Alt+Enter toggles full screen, Ctrl+F5 saves a screenshot.\n";
 
 // A reader that has gone (`glimmerquays --help | true`) makes the writes fail instead of ending

@@ -130,10 +130,28 @@ TEST_F(Package, DesktopEntryAndMetainfoPassTheirValidators) {
     Output entry = Shell("desktop-file-validate " + Quoted(desktop));
     EXPECT_EQ(entry.Code, 0) << entry.Text;
     EXPECT_EQ(entry.Text, "");
-    Output metainfo =
-        Shell("appstreamcli validate --no-net " + Quoted(Root / "usr/share/metainfo" / (AppId + ".metainfo.xml")));
+    // Validated offline: with no address in it, the network check has nothing to reach.
+    const fs::path metainfoFile = Root / "usr/share/metainfo" / (AppId + ".metainfo.xml");
+    Output metainfo = Shell("appstreamcli validate --no-net " + Quoted(metainfoFile));
     EXPECT_EQ(metainfo.Code, 0) << metainfo.Text;
+    EXPECT_EQ(ReadBytes(metainfoFile).find("://"), std::string::npos) << "an address the validator would not check";
     EXPECT_NE(ReadBytes(desktop).find("\nIcon=" + AppId + "\n"), std::string::npos);
+}
+
+// The licences, said where a distribution and a software centre look: the copyright file in
+// Debian's machine-readable form, a paragraph for each licence with its whole text, and the
+// metadata's SPDX expression.
+TEST_F(Package, NamesItsLicencesMachineReadably) {
+    const std::string copyright = ReadBytes(Root / "usr/share/doc/glimmerquays/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+    for (const char* paragraph :
+         {"\nFiles: *\nCopyright: 2026 the Glimmerquays 30 authors\nLicense: Expat\n",
+          "\nLicense: Expat\n Permission is hereby granted",
+          "\nLicense: CC-BY-4.0\n Creative Commons Attribution 4.0 International Public License\n"})
+        EXPECT_NE(copyright.find(paragraph), std::string::npos) << paragraph;
+    EXPECT_NE(copyright.find("usr/lib/glimmerquays/mag.30"), std::string::npos) << "the content's paragraph";
+    const std::string metainfo = ReadBytes(Root / "usr/share/metainfo" / (AppId + ".metainfo.xml"));
+    EXPECT_NE(metainfo.find("<project_license>MIT AND CC-BY-4.0</project_license>"), std::string::npos);
 }
 
 // The menu entry starts the installed binary and the manual page names the installed archive:
