@@ -5,11 +5,15 @@
 // Exit codes: 0 unpacked, 1 no archive or a damaged one, 2 the folder refused a file.
 #include "archive/magarchive.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <iostream>
 #include <string>
+
+#ifdef _WIN32
+#include "posix_calls.h"  // after every other header: the POSIX calls on Windows
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 

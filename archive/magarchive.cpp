@@ -3,10 +3,6 @@
 // in magarchive.h.
 #include "archive/magarchive.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -18,6 +14,15 @@
 #include <mutex>
 #include <thread>
 #include <unordered_set>
+
+#ifdef _WIN32
+#include "posix_calls.h"  // after every other header: the POSIX calls on Windows
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace archive {
 

@@ -5,7 +5,7 @@ set -eu
 cd "$(dirname "$0")/.."
 command -v clang-format >/dev/null || { echo "clang-format is not installed" >&2; exit 77; }
 files=$(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'archive/*.cpp' 'archive/*.h' 'bench/*.cpp' \
-  'fuzz/*.cpp' 'fuzz/*.h' 'desktop/*.cpp')
+  'fuzz/*.cpp' 'fuzz/*.h' 'desktop/*.cpp' 'windows/*.cpp' 'windows/*.h')
 if [ "${1:-}" = --check ]; then
   # shellcheck disable=SC2086
   exec clang-format --dry-run -Werror $files

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -19,6 +18,7 @@
 #include "hosts/hosts.h"
 #include "pc/pc.h"
 #include "session/session.h"
+#include "png_reading.h"
 
 namespace testmachine {
 
@@ -99,16 +99,11 @@ inline int PixelAt(const Screen& screen, int x, int y) {
 // Reads a 640x350 shot back into colour indices; an empty screen when the file is missing or
 // holds a colour that is not one of the sixteen.
 inline Screen LoadShot(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (image.width != pc::ScreenWidth || image.height != pc::ScreenHeight ||
-        !png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
+    pngreading::Picture picture;
+    if (!pngreading::ReadPng(path.string(), picture) || picture.Width != pc::ScreenWidth ||
+        picture.Height != pc::ScreenHeight)
         return {};
-    }
+    const std::vector<uint8_t>& rgb = picture.Rgb;
     Screen screen(static_cast<size_t>(pc::ScreenWidth * pc::ScreenHeight));
     for (size_t i = 0; i < screen.size(); ++i) {
         uint32_t colour = static_cast<uint32_t>(rgb[i * 3] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3 + 2]);

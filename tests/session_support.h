@@ -3,10 +3,15 @@
 // and error text. Included by the session tests of every subsystem.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -36,6 +41,68 @@ inline std::string ReadFileText(const fs::path& path) {
 // overridden); `args` is the command line after the program name; `beforeStart` runs in the
 // viewer's process just before it starts (to drop privileges, say); `program` is the viewer's
 // binary (a copy away from the build's mag.30, say).
+#ifdef _WIN32
+// On Windows the viewer is started as Windows starts a program: its environment, folder and
+// standard output and error (files) handed to CreateProcessW; `beforeStart` has no place there.
+inline Result RunViewer(const fs::path& folder, const std::string& script, const std::vector<std::string>& args = {},
+                        const std::vector<std::pair<std::string, std::string>>& settings = {},
+                        const std::function<void()>& = {}, const std::string& program = GLIMMER_BINARY) {
+    fs::path scriptPath = folder / "session.script";
+    std::ofstream(scriptPath, std::ios::binary) << script;
+    fs::path outPath = folder / "session.out", errPath = folder / "session.err";
+    std::vector<std::pair<std::string, std::string>> variables = {
+        {"GLIMMER_VIDEO", "headless"}, {"GLIMMER_INPUT", scriptPath.string()}, {"GLIMMER_SHOTS", folder.string()}};
+    for (const auto& setting : settings) {
+        auto same =
+            std::find_if(variables.begin(), variables.end(), [&](const auto& v) { return v.first == setting.first; });
+        if (same != variables.end()) {
+            same->second = setting.second;
+        } else {
+            variables.push_back(setting);
+        }
+    }
+    std::wstring environment;
+    for (wchar_t** e = _wenviron; e != nullptr && *e != nullptr; ++e) {
+        std::wstring entry = *e;
+        bool replaced = false;
+        for (const auto& [name, value] : variables)
+            replaced = replaced || entry.rfind(fs::path(name + "=").wstring(), 0) == 0;
+        if (!replaced) environment += entry + L'\0';
+    }
+    for (const auto& [name, value] : variables) environment += fs::path(name + "=" + value).wstring() + L'\0';
+    environment += L'\0';
+    std::wstring line = L"\"" + fs::path(program).wstring() + L"\"";
+    for (const std::string& a : args) line += L" \"" + fs::path(a).wstring() + L"\"";
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    auto create = [&](const fs::path& path) {
+        return CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = INVALID_HANDLE_VALUE;
+    start.hStdOutput = create(outPath);
+    start.hStdError = create(errPath);
+    PROCESS_INFORMATION process{};
+    Result result;
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                       folder.wstring().c_str(), &start, &process)) {
+        // A session that runs away (a wait no script ends) is stopped, so a test fails, not hangs.
+        if (WaitForSingleObject(process.hProcess, 300000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 124);
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        result.ExitCode = static_cast<int>(code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(start.hStdOutput);
+    CloseHandle(start.hStdError);
+    result.Out = ReadFileText(outPath);
+    result.Err = ReadFileText(errPath);
+    return result;
+}
+#else
 inline Result RunViewer(const fs::path& folder, const std::string& script, const std::vector<std::string>& args = {},
                         const std::vector<std::pair<std::string, std::string>>& settings = {},
                         const std::function<void()>& beforeStart = {}, const std::string& program = GLIMMER_BINARY) {
@@ -72,6 +139,7 @@ inline Result RunViewer(const fs::path& folder, const std::string& script, const
     result.Err = ReadFileText(errPath);
     return result;
 }
+#endif
 
 // Puts the built archive "mag.30" into the folder, as a user's copy of the issue has it.
 inline bool InstallArchive(const fs::path& folder) {

@@ -3,8 +3,13 @@
 #include "app/app.h"
 #include "hosts/hosts.h"
 
-#include <csignal>
 #include <cstdio>
+
+#ifdef _WIN32
+#include "posix_calls.h"  // after every other header: the POSIX calls on Windows
+#else
+#include <csignal>
+#endif
 
 namespace app {
 

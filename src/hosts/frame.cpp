@@ -8,7 +8,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+#ifdef _WIN32
+#include "posix_calls.h"  // after every other header: the POSIX calls on Windows
+#else
 #include <sys/stat.h>
+#endif
 
 namespace hosts {
 

@@ -6,13 +6,18 @@
 #include "archive/magarchive.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <cstring>
 #include <filesystem>
+
+#ifdef _WIN32
+#include "posix_calls.h"  // after every other header: the POSIX calls on Windows
+#else
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace hosts {
 
@@ -26,7 +31,7 @@ constexpr const char* RunningArchiveName = "maga.exe";
 // The copy is written under a name no DOS call can reach, then renamed over mag.30.
 constexpr const char* ArchiveCopyName = ".mag.30.new";
 
-bool Absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool Absolute(const std::string& path) { return std::filesystem::path(path).is_absolute(); }
 
 std::string Join(const std::string& folder, const std::string& name) {
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
@@ -35,7 +40,7 @@ std::string Join(const std::string& folder, const std::string& name) {
 // "/a/./b//c/../d/" as "/a/b/d": the path shown to the user and compared, without a trip
 // through the file system (a symlink in the user's own setting is the user's business).
 std::string Tidy(const std::string& path) {
-    std::string tidy = std::filesystem::path(path).lexically_normal().string();
+    std::string tidy = std::filesystem::path(path).lexically_normal().generic_string();
     if (tidy.size() > 1 && tidy.back() == '/') tidy.pop_back();
     return tidy;
 }

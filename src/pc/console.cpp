@@ -2,10 +2,14 @@
 // (with ANSI control on a terminal, as plain lines in the order written otherwise).
 #include "pc/state.h"
 
+#include <cstdio>
+
+#ifdef _WIN32
+#include "posix_calls.h"  // after every other header: the POSIX calls on Windows
+#else
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdio>
+#endif
 
 namespace pc {
 

@@ -9,15 +9,21 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <unordered_map>
+
+#ifdef _WIN32
+#include "posix_calls.h"  // after every other header: the POSIX calls on Windows
+#else
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-#include <unordered_map>
+#endif
 
 namespace pc {
 
@@ -450,7 +456,7 @@ bool PrinterInFolder = false;  // the default file in the folder, never written 
 void OpenPrinter() {
     const std::string& setting = Pc().Settings.Printer;
     PrinterPath = setting;
-    PrinterInFolder = !setting.empty() && setting[0] != '/';
+    PrinterInFolder = !setting.empty() && !std::filesystem::path(setting).is_absolute();
     if (PrinterInFolder) {
         char cwd[4096];
         if (getcwd(cwd, sizeof cwd) != nullptr) PrinterPath = std::string(cwd) + "/" + setting;

@@ -4,11 +4,16 @@
 #include "pc/state.h"
 
 #include <atomic>
-#include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+
+#ifdef _WIN32
+#include "posix_calls.h"  // after every other header: the POSIX calls on Windows
+#else
+#include <csignal>
+#endif
 
 namespace pc {
 

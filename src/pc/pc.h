@@ -64,6 +64,14 @@ enum class MouseKind { Present, None, Iret };
 enum class CpuKind { I8086, I286, I386, I386Cr0Fixed, I486 };
 enum class ScaleKind { Sharp, Nearest, Linear, Square };
 
+// The printer's file in the working folder unless GLIMMER_LPT1 names another: LPT1.PRN, and on
+// Windows, where that name is the parallel port itself, PRINTOUT.PRN.
+#ifdef _WIN32
+constexpr const char* DefaultPrinterFile = "PRINTOUT.PRN";
+#else
+constexpr const char* DefaultPrinterFile = "LPT1.PRN";
+#endif
+
 // The machine as the environment describes it; read by StartMachine, fixed afterwards.
 struct MachineSettings {
     VideoKind Video = VideoKind::Window;
@@ -78,8 +86,8 @@ struct MachineSettings {
     bool FreeBytesSet = false;
     int64_t FreeBytes = 0;
     char Drive = 'C';
-    std::string Printer = "LPT1.PRN";  // GLIMMER_LPT1
-    bool Pace = true;                  // GLIMMER_PACE=386
+    std::string Printer = DefaultPrinterFile;  // GLIMMER_LPT1
+    bool Pace = true;                          // GLIMMER_PACE=386
     ScaleKind Scale = ScaleKind::Sharp;
 };
 

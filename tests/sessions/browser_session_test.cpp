@@ -37,12 +37,8 @@ std::string FirstName(const std::string& doc, std::string_view markers) {
 std::string FirstHeader(const std::string& doc) { return FirstName(doc, std::string(1, char(viewers::HeaderMarker))); }
 
 bool IsPictureShot(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    bool picture = image.width == 320 && image.height == 200;
-    png_image_free(&image);
-    return picture;
+    pngreading::Picture picture;
+    return pngreading::ReadPng(path.string(), picture) && picture.Width == 320 && picture.Height == 200;
 }
 
 struct Section {

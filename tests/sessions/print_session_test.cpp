@@ -67,7 +67,7 @@ TEST_F(PrintSession, OptionPPrintsAnArticleAnEntryACheatAndATrainerEntry) {
                                  PrintedEntry(ReadBytes(ContentDir / "ahint30.doc"), EntryMarkers) +
                                  PrintedEntry(ReadBytes(ContentDir / "cheats30.doc"), ByteMarkers) +
                                  PrintedEntry(ReadBytes(ContentDir / "trainers.doc"), ByteMarkers);
-    const std::string printed = ReadBytes(Folder.Path / "LPT1.PRN");
+    const std::string printed = ReadBytes(Folder.Path / pc::DefaultPrinterFile);
     EXPECT_EQ(printed.size(), expected.size());
     EXPECT_TRUE(printed == expected) << "the printout differs from the four sections";
     EXPECT_NE(printed.find("Sent in by Kestrelbane"), std::string::npos) << "the cheat's text after its byte 2";

@@ -232,15 +232,9 @@ TEST_F(MessageBox, AnExtendedKeyClosesItWhole) {
 
 // A 320x200 shot of the picture mode as RGB, empty when it is missing or of another size.
 std::vector<uint8_t> LoadPictureShot(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    bool ok =
-        image.width == 320 && image.height == 200 && png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-    png_image_free(&image);
-    return ok ? rgb : std::vector<uint8_t>{};
+    pngreading::Picture picture;
+    bool ok = pngreading::ReadPng(path.string(), picture) && picture.Width == 320 && picture.Height == 200;
+    return ok ? picture.Rgb : std::vector<uint8_t>{};
 }
 
 // A picture of 320 pixels of colour 1, then colour 2, with colour 1 a bright red.

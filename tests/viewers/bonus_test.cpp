@@ -125,7 +125,7 @@ TEST_F(BonusEntry, PrintingAnEntryPrintsItsNameAndDescriptionAndKeepsNothing) {
     pc::OpenPrinter();
     Open(1, 2);  // the notice and the completed box
     session::PrintToPrinter = false;
-    EXPECT_EQ(ReadBytes(Folder.Path / "LPT1.PRN"), "One\r\nFirst line\r\nSecond line\r\n");
+    EXPECT_EQ(ReadBytes(Folder.Path / pc::DefaultPrinterFile), "One\r\nFirst line\r\nSecond line\r\n");
     EXPECT_EQ(
         boxreading::BoxDiffers(LoadShot("box2.png"), 100, 100, 1, "Print Message", {"Printing has been completed"}),
         "");

@@ -255,15 +255,9 @@ std::string PlainPicture(uint8_t colour, uint8_t level) {
 // The colour at the top-left of a 320x200 picture shot, or -1 when the shot is missing or of
 // another mode.
 int PictureShotLevel(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return -1;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    bool ok =
-        image.width == 320 && image.height == 200 && png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-    png_image_free(&image);
-    return ok ? rgb[0] : -1;
+    pngreading::Picture picture;
+    bool ok = pngreading::ReadPng(path.string(), picture) && picture.Width == 320 && picture.Height == 200;
+    return ok ? picture.Rgb[0] : -1;
 }
 
 std::string PcxShots() {

@@ -215,7 +215,7 @@ TEST_F(Cheats, PrintsACheatPastItsByte2) {
     // The printing's notice and its outcome, each closed by a key, then Esc for the list.
     RunCheats(CheatsDoc(3), "key P\nwait 1\nkey 13\nwait 1\nkey 27\nwait 1\nkey 27\nwait 1\nkey 27\n");
     session::PrintToPrinter = false;
-    std::string printed = ReadBytes("LPT1.PRN");
+    std::string printed = ReadBytes(pc::DefaultPrinterFile);
     EXPECT_EQ(printed.substr(0, 9), "Cheat 2\r\n");
     EXPECT_NE(printed.find("Type CODE2"), std::string::npos);
     EXPECT_NE(printed.find("printed only"), std::string::npos);

@@ -210,7 +210,7 @@ TEST_F(EntryText, PrintsTheEntryWithThePrinterOption) {
     // The printing's notice and its outcome, each closed by a key.
     ShowEntry(2, "wait 1\nkey 27\nwait 1\nkey 27\nwait 1\n");
     session::PrintToPrinter = false;
-    std::string printed = ReadBytes("LPT1.PRN");
+    std::string printed = ReadBytes(pc::DefaultPrinterFile);
     EXPECT_EQ(printed.substr(0, 5), "Two\r\n");
     EXPECT_NE(printed.find(BodyLine(2)), std::string::npos);
     EXPECT_EQ(printed.find("Three"), std::string::npos);

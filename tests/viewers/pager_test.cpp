@@ -256,7 +256,7 @@ TEST_F(Pager, PrintsInsteadOfShowingWithThePrinterOption) {
     uint8_t key = 0;
     ui::WaitForInput(ui::Prompt::None, false, x, y, key);
     EXPECT_EQ(key, 'Q');
-    EXPECT_EQ(ReadBytes("LPT1.PRN").rfind("Title\r\nOne\r\nTwo\r\n", 0), 0u);
+    EXPECT_EQ(ReadBytes(pc::DefaultPrinterFile).rfind("Title\r\nOne\r\nTwo\r\n", 0), 0u);
     EXPECT_EQ(PixelAt(LoadShot("notice.png"), 45, 70), LightGrey) << "no title bar under the notice";
     EXPECT_EQ(viewers::DocFile.Handle, pc::NoFile);
     EXPECT_EQ(pc::Pc().Mouse.Masks[0], 0xF83F);

@@ -61,7 +61,7 @@ protected:
         viewers::ReadMarkerLine(name);
     }
 
-    std::string Printed() { return ReadBytes(Folder.Path / "LPT1.PRN"); }
+    std::string Printed() { return ReadBytes(Folder.Path / pc::DefaultPrinterFile); }
 
     ScratchFolder Folder;
 };
@@ -108,7 +108,7 @@ const std::vector<PrintCase> PrintCases = {
 TEST_F(Printing, SendsTheSectionsKeptBytesWithCrLfLineEnds) {
     for (const PrintCase& c : PrintCases) {
         SCOPED_TRACE(c.What);
-        std::filesystem::remove(Folder.Path / "LPT1.PRN");
+        std::filesystem::remove(Folder.Path / pc::DefaultPrinterFile);
         pc::OpenPrinter();
         OpenSection(c.Doc, c.Kind == From::Entry);
         hosts::headless::LoadScript(CloseBoxes({"notice", "completed"}));
