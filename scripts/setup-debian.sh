@@ -8,16 +8,17 @@
 #            default)
 #   fuzz     the viewer's build and clang with libFuzzer, for the fuzz targets (fuzz/guard.sh)
 #   web      the viewer's build and the browser edition's compiler and Node (scripts/web.sh)
-#   windows  the Windows edition's cross compilers, Wine to run it, the installer's compiler
-#            and zip (scripts/windows.sh)
+#   windows  the Windows edition: the viewer's build, the cross compilers, Wine to run it, the
+#            installer's compiler and zip (scripts/windows.sh)
 set -eu
 run="build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev libxmp-dev zlib1g-dev"
 # dpkg-buildflags and dpkg-shlibdeps, and file, by which cpack tells the binaries among the files.
 package="$run dpkg-dev file"
 test="$package libgtest-dev libgmock-dev libpng-dev clang-format libbenchmark-dev libsdl2-image-dev unzip arj tecnoballz-data xvfb xdotool
   openbox lintian desktop-file-utils appstream man-db emscripten chromium"
-# The posix flavour of MinGW-w64: the win32 one has no std::thread or std::mutex.
-windows="cmake make gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest wine64 nsis zip unzip xvfb"
+# The native build that makes the content, the posix flavour of MinGW-w64 (the win32 one has no
+# std::thread or std::mutex), GoogleTest's sources, Wine, the installer's compiler and zip.
+windows="$run gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest wine64 nsis zip unzip xvfb"
 case "${1:-test}" in
   run) packages="$run" ;;
   package) packages="$package" ;;

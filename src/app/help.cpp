@@ -38,13 +38,20 @@ constexpr std::string_view HelpText =
     "  GLIMMER_SB          none, a base port 210 to 280 (hex), stuck\n"
     "  GLIMMER_FREE_BYTES  the free bytes the drive reports\n"
     "  GLIMMER_DRIVE       the drive letter\n"
-    "  GLIMMER_LPT1        the printer: a file or device path (default LPT1.PRN)\n"
+    "  GLIMMER_LPT1        the printer: a file or device path (default @)\n"
     "  GLIMMER_PACE        386 (drawing paced like a 386 with EGA), off\n"
     "  GLIMMER_SCALE       sharp, nearest, linear, square\n"
     "  GLIMMER_HOME        the folder the viewer works in\n"
     "\n"
     "To quit: the right button (or Esc) on the main menu, then y.\n"
-    "In the window: Alt+Enter toggles full screen, Ctrl+F5 saves a screenshot.\n";
+    "In the window: Alt+Enter toggles full screen, Ctrl+F5 saves a screenshot.";
+
+// The text with the printer's file of this system where it has '@'.
+std::string WithPrinterFile(std::string_view text) {
+    std::string out(text);
+    for (size_t at; (at = out.find('@')) != std::string::npos;) out.replace(at, 1, pc::DefaultPrinterFile);
+    return out;
+}
 
 // A reader that has gone (`glimmerquays --help | true`) makes the writes fail instead of ending
 // the process by SIGPIPE, so the run ends with 1 as for a full disk. Nothing but the text follows,
@@ -65,7 +72,7 @@ void TakeClosedOutputAsFailedWrite() { std::signal(SIGPIPE, SIG_IGN); }
 
 void ShowHelp() {
     TakeClosedOutputAsFailedWrite();
-    pc::WriteOutputLine(HelpText.substr(0, HelpText.size() - 1));
+    pc::WriteOutputLine(WithPrinterFile(HelpText));
     hosts::WorkFolder folder = hosts::ChooseWorkFolder(hosts::GatherWorkFolderFacts());
     if (!folder.Own) {
         pc::WriteOutputLine("It works in the current folder, as it does from its build folder (mag.30 beside it).");
@@ -73,7 +80,7 @@ void ShowHelp() {
         pc::WriteOutputLine("It works in a folder of its own: set GLIMMER_HOME, there is no home folder.");
     } else {
         pc::WriteOutputLine("It works in " + folder.Path +
-                            ": bonus files, ZUZ30.DOC, LPT1.PRN and screenshots stay there.");
+                            WithPrinterFile(": bonus files, ZUZ30.DOC, @ and screenshots stay there."));
     }
     EndAfterText();
 }

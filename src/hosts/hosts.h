@@ -15,7 +15,8 @@ namespace hosts {
 // Where the viewer works. Beside its mag.30 in a writable folder (its build folder) it works in
 // the current folder. Installed (mag.30 in the data folder, or the binary's folder not
 // writable) it works in a folder of its own: GLIMMER_HOME, else $XDG_DATA_HOME/glimmerquays/30,
-// else ~/.local/share/glimmerquays/30, and never touches the folder it was started from. The
+// else ~/.local/share/glimmerquays/30 (on Windows %LOCALAPPDATA%\Glimmerquays\30), and never
+// touches the folder it was started from. The
 // entry enters the folder before start-up, so every file by DOS name lies inside it.
 
 // What the choice looks at: where the binary lies and the environment.
@@ -26,6 +27,7 @@ struct WorkFolderFacts {
     std::string GlimmerHome;          // GLIMMER_HOME
     std::string XdgDataHome;          // XDG_DATA_HOME
     std::string Home;                 // HOME, else the user's home in the password database
+    std::string LocalAppData;         // LOCALAPPDATA, on Windows only
     std::string CurrentFolder;        // absolute
     bool CurrentHoldsArchive = true;  // mag.30 (or maga.exe) in the current folder, in any case
 };

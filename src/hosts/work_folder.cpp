@@ -66,7 +66,8 @@ std::string CurrentFolder() {
 
 // A relative path the user gave, anchored where the viewer was started.
 void Anchor(std::string& path, const std::string& startFolder) {
-    if (!path.empty() && !Absolute(path)) path = Join(startFolder, path);
+    // On Windows a path from the root (\games) keeps the drive of the start folder.
+    if (!path.empty() && !Absolute(path)) path = (std::filesystem::path(startFolder) / path).generic_string();
 }
 
 // Each missing folder of the path, made private to the user as the XDG base folders are.
@@ -184,6 +185,9 @@ WorkFolderFacts GatherWorkFolderFacts() {
     }
     facts.GlimmerHome = pc::Environment("GLIMMER_HOME");
     facts.XdgDataHome = pc::Environment("XDG_DATA_HOME");
+#ifdef _WIN32
+    facts.LocalAppData = Tidy(pc::Environment("LOCALAPPDATA"));
+#endif
     facts.Home = pc::Environment("HOME");
     if (!Absolute(facts.Home)) {
         const passwd* user = getpwuid(getuid());
@@ -208,6 +212,8 @@ WorkFolder ChooseWorkFolder(const WorkFolderFacts& facts) {
     if (!facts.GlimmerHome.empty()) {
         folder.Path =
             Tidy(Absolute(facts.GlimmerHome) ? facts.GlimmerHome : Join(facts.CurrentFolder, facts.GlimmerHome));
+    } else if (Absolute(facts.LocalAppData)) {
+        folder.Path = Tidy(Join(facts.LocalAppData, "Glimmerquays/30"));
     } else if (Absolute(facts.XdgDataHome)) {
         // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
         folder.Path = Tidy(Join(facts.XdgDataHome, "glimmerquays/30"));

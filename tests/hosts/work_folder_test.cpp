@@ -44,6 +44,12 @@ hosts::WorkFolderFacts FromElsewhere(hosts::WorkFolderFacts f) {
 }
 const char* const Installed = "/usr/lib/glimmerquays/mag.30";
 
+// On Windows, with the user's local application data folder.
+hosts::WorkFolderFacts OnWindows(hosts::WorkFolderFacts f) {
+    f.LocalAppData = "/users/u/AppData/Local";
+    return f;
+}
+
 // Failures name the case, not its bytes.
 void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.Name; }
 
@@ -78,7 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  Facts(true, Beside, "", "/games/gq/", "/x", "/home/u"), true, "/games/gq", Beside},
                       ChoiceCase{"RelativeGlimmerHomeFromTheCurrentFolder",
                                  Facts(true, "", Installed, "./a/../mine", "", ""), true, "/work/here/mine", Installed},
-                      ChoiceCase{"NoHomeFolder", Facts(true, "", Installed, "", "", ""), true, "", Installed}),
+                      ChoiceCase{"NoHomeFolder", Facts(true, "", Installed, "", "", ""), true, "", Installed},
+                      ChoiceCase{"InstalledOnWindows", OnWindows(Facts(true, "", Installed, "", "/x", "/home/u")), true,
+                                 "/users/u/AppData/Local/Glimmerquays/30", Installed},
+                      ChoiceCase{"GlimmerHomeOnWindows", OnWindows(Facts(true, "", Installed, "/games/gq", "", "")),
+                                 true, "/games/gq", Installed},
+                      ChoiceCase{"ZipFolderOnWindows", OnWindows(Facts(true, Beside, "", "", "", "")), false, "", ""}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.Name; });
 
 // A folder of its own below the scratch folder, with an installed archive beside it.
