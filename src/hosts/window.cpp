@@ -7,13 +7,6 @@
 #include "hosts/window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -31,8 +24,6 @@ using namespace pc;
 namespace {
 
 std::chrono::steady_clock::time_point Start;
-uint64_t LastPump = 0;     // when SDL last asked the X server for events
-uint64_t LastSdlPump = 0;  // when SDL's pump last ran (its own timers run there)
 
 }  // namespace
 
@@ -102,27 +93,11 @@ void MouseAt(int wx, int wy) { SDL_ShowCursor(MoveMouseInPicture(wx, wy, Scale.P
 bool SdlFullScreen() { return (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 // Whether the window is shown full screen. The window manager may take it out of full screen
-// or into it by its own means (its key, its menu), which SDL does not follow: on X11 its word
-// on the window's state is taken.
+// or into it by its own means (its key, its menu), which SDL does not follow: where the display
+// tells, its word on the window's state is taken.
 bool ShownFullScreen() {
-    if (XDisplay == nullptr) return SdlFullScreen();
-    Atom state = XInternAtom(XDisplay, "_NET_WM_STATE", False);
-    Atom fullScreen = XInternAtom(XDisplay, "_NET_WM_STATE_FULLSCREEN", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
     bool full = false;
-    if (XGetWindowProperty(XDisplay, XWindow, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-            Success &&
-        data != nullptr) {
-        if (type == XA_ATOM && format == 32) {
-            const Atom* atoms = reinterpret_cast<const Atom*>(data);
-            full = std::find(atoms, atoms + count, fullScreen) != atoms + count;
-        }
-        XFree(data);
-    }
-    return full;
+    return DisplayTellsFullScreen(full) ? full : SdlFullScreen();
 }
 
 // The window's own keys, which never reach the program: Alt+Enter toggles full screen, Ctrl+F5
@@ -213,6 +188,8 @@ void Handle(const SDL_Event& e) {
     }
 }
 
+}  // namespace
+
 // Handles the events already in SDL's queue; true if there were any.
 bool TakeQueuedEvents() {
     bool any = false;
@@ -227,7 +204,7 @@ bool TakeQueuedEvents() {
 // Handles the events SDL holds; true if there were any. Asking the X server for new ones
 // costs system calls, and a polling loop asks several times a pass: it is asked at most once a
 // millisecond unless `pumpNow` asks for it at once.
-bool TakeEvents(bool pumpNow = false) {
+bool TakeEvents(bool pumpNow) {
     uint64_t now = Micros();
     if (pumpNow || now - LastPump >= 1000) {
         SDL_PumpEvents();
@@ -236,28 +213,7 @@ bool TakeEvents(bool pumpNow = false) {
     return TakeQueuedEvents();
 }
 
-// Waits on the X connection and the audio's counter itself: SDL's own wait asks the server for
-// events half a dozen times around each sleep. Events the X library has already read (a
-// present's reply brings them along) are not seen by poll, so SDL takes them first; when the
-// library holds none, SDL's pump (itself half a dozen reads of the connection) runs only every
-// quarter of a second, for its own timers (the screen saver, a delayed focus change).
-void WaitOnXConnection(int milliseconds) {
-    constexpr uint64_t SdlTimersEvery = 250000;
-    bool pump = QLength(XDisplay) > 0 || Micros() - LastSdlPump >= SdlTimersEvery;
-    if (pump ? TakeEvents(true) : TakeQueuedEvents()) return;
-    pollfd watched[2] = {{ConnectionNumber(XDisplay), POLLIN, 0}, {AudioWakeFd, POLLIN, 0}};
-    int ready = poll(watched, 2, milliseconds);
-    if (ready > 0 && (watched[1].revents & POLLIN)) {
-        uint64_t count = 0;
-        if (read(AudioWakeFd, &count, sizeof count) == sizeof count) AudioWakePending = false;
-    }
-    // After a quiet timeout the connection is known to hold nothing: no need to ask again yet.
-    if (ready == 0) {
-        LastPump = Micros();
-    } else {
-        TakeEvents(watched[0].revents != 0);
-    }
-}
+namespace {
 
 // Waits for host events until a time (the loop cuts a long wait into turns: SDL's wait goes on
 // through signals, and a poll may miss one that arrives just before it starts).
@@ -268,68 +224,13 @@ void WaitForEvents(uint64_t until) {
         return;
     }
     int milliseconds = static_cast<int>((until - now + 999) / 1000);
-    if (XDisplay != nullptr) return WaitOnXConnection(milliseconds);
+    if (WaitOnDisplay(milliseconds)) return;
     SDL_Event e;
     bool got = SDL_WaitEventTimeout(&e, milliseconds) != 0;
     LastPump = Micros();
     if (got) Handle(e);
     TakeEvents();
 }
-
-// The X server went away (the desktop session ended, the server was stopped). Xlib would end
-// the process at once and leave the unpacked issue behind; the run ends instead as a forced
-// end does, its content removed, with nothing more sent to the server. Xlib ends the process
-// if this returns, so it does not.
-int EndOnLostDisplay(Display*) {
-    if (DisplayLost) std::_Exit(1);
-    DisplayLost = true;
-    std::fprintf(stderr, "The X display went away: the viewer ends.\n");
-    RequestBreak();
-    CheckBreak();
-    std::_Exit(1);
-}
-
-// Another client may destroy the window (a session tool, xdotool windowclose). The next
-// request on it fails, and Xlib's default handler would end the process on the spot with the
-// unpacked issue left behind; the run ends instead as when the window is closed. Other errors
-// go to the handler that was there before.
-XErrorHandler EarlierErrorHandler = nullptr;
-int EndOnLostWindow(Display* display, XErrorEvent* error) {
-    if (error->resourceid != XWindow || (error->error_code != BadWindow && error->error_code != BadDrawable))
-        return EarlierErrorHandler != nullptr ? EarlierErrorHandler(display, error) : 0;
-    WindowGone = true;
-    RequestBreak();
-    return 0;
-}
-
-// On X11 the wait watches the connection itself (see WaitOnXConnection).
-void WatchXConnection() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    AudioWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (AudioWakeFd < 0) return;
-    XDisplay = info.info.x11.display;
-    XSetIOErrorHandler(EndOnLostDisplay);
-    XWindow = info.info.x11.window;
-    EarlierErrorHandler = XSetErrorHandler(EndOnLostWindow);
-    OpenXPicture();
-}
-
-// Sets LC_ALL while it lives and then puts back what the user had. SDL opens X's input method
-// in the locale the environment names; the viewer takes only printable ASCII from it, and in
-// the C locale the method comes without a UTF-8 locale's data and compose table (0.8 MiB).
-class PlainLocale {
-public:
-    PlainLocale() : Had(std::getenv("LC_ALL") != nullptr), Saved(Environment("LC_ALL")) { setenv("LC_ALL", "C", 1); }
-    ~PlainLocale() { Had ? setenv("LC_ALL", Saved.c_str(), 1) : unsetenv("LC_ALL"); }
-    PlainLocale(const PlainLocale&) = delete;
-    PlainLocale& operator=(const PlainLocale&) = delete;
-
-private:
-    bool Had;
-    std::string Saved;
-};
 
 // Without X11 or Wayland (an SSH session, a text console) SDL falls back to its offscreen
 // driver: a window there opens, but nobody sees it. That is no display, as is the dummy
@@ -365,7 +266,7 @@ bool Open() {
     Loop.Present = Present;
     Loop.TakeAudioTurn = [] { RenderAudioUntil(Micros()); };
     Loop.AudioDueAt = AudioDueAt;
-    PlainLocale plainInput;
+    InputLocale plainInput;
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The picture is scaled by our own code into the window surface; a GL path behind the
@@ -398,7 +299,7 @@ bool Open() {
     SDL_StartTextInput();
     Uint32 wake = SDL_RegisterEvents(1);
     AudioWakeEvent = wake == static_cast<Uint32>(-1) ? 0 : wake;
-    WatchXConnection();
+    WatchDisplay();
     Start = std::chrono::steady_clock::now();
     return true;
 }
@@ -442,9 +343,7 @@ void Close() {
     ClosePicture();
     if (Window != nullptr) SDL_DestroyWindow(Window);
     Window = nullptr;
-    if (AudioWakeFd >= 0) close(AudioWakeFd);
-    AudioWakeFd = -1;
-    XDisplay = nullptr;
+    CloseDisplay();
     SDL_Quit();
 }
 

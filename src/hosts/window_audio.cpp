@@ -38,10 +38,7 @@ void AudioCallback(void*, Uint8* out, int length) {
         Uint64 now = SDL_GetTicks64();
         if (now - lastWake >= AudioTurnMicroseconds / 1000 && !AudioWakePending.exchange(true)) {
             lastWake = now;
-            if (AudioWakeFd >= 0) {
-                uint64_t one = 1;
-                if (write(AudioWakeFd, &one, sizeof one) < 0) AudioWakePending = false;
-            } else if (AudioWakeEvent != 0) {
+            if (!WakeDisplayWait() && AudioWakeEvent != 0) {
                 SDL_Event wake{};
                 wake.type = AudioWakeEvent;
                 SDL_PushEvent(&wake);

@@ -1,23 +1,18 @@
-// The window host of the Windows edition, until its window is in: no window opens, and the
-// viewer goes on as on a PC without EGA or VGA.
-#include "hosts/hosts.h"
+// The window host on Windows: SDL's own wait and window surface serve, and the window manager's
+// word on full screen and size is SDL's.
+#include "hosts/window.h"
 
-namespace hosts {
+namespace hosts::window {
 
-const pc::Host WindowHost = {
-    [] { return false; },
-    [] {},
-    [] {},
-    [] { return uint64_t{0}; },
-    [](uint64_t) {},
-    [](uint64_t) {},
-    [] {},
-    [] {},
-    [](pc::AudioRenderer, int) { return pc::AudioPath::Muted; },
-    [] {},
-    [] {},
-    [] {},
-    [](int, const std::string&) {},
-};
+InputLocale::InputLocale() {}
+InputLocale::~InputLocale() {}
+void WatchDisplay() {}
+void CloseDisplay() {}
+bool DisplayTellsFullScreen(bool&) { return false; }
+bool DisplayWindowSize(int&, int&) { return false; }
+bool WaitOnDisplay(int) { return false; }
+bool WakeDisplayWait() { return false; }
+bool PresentOnDisplay() { return false; }
+void CloseDisplayPicture() {}
 
-}  // namespace hosts
+}  // namespace hosts::window
