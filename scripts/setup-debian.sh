@@ -17,8 +17,10 @@ package="$run dpkg-dev file"
 test="$package libgtest-dev libgmock-dev libpng-dev clang-format libbenchmark-dev libsdl2-image-dev unzip arj tecnoballz-data xvfb xdotool
   openbox lintian desktop-file-utils appstream man-db emscripten chromium"
 # The native build that makes the content, the posix flavour of MinGW-w64 (the win32 one has no
-# std::thread or std::mutex), GoogleTest's sources, Wine, the installer's compiler and zip.
-windows="$run gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest wine64 nsis zip unzip xvfb"
+# std::thread or std::mutex), GoogleTest's sources, Wine, the installer's compiler, zip, and for
+# the window test a private X server, xdotool and xwd with netpbm to read the window back.
+windows="$run gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest wine64 nsis zip unzip xvfb xdotool
+  x11-apps netpbm"
 case "${1:-test}" in
   run) packages="$run" ;;
   package) packages="$package" ;;
