@@ -19,8 +19,8 @@
 #          start a round for each build and the yardstick, in turn
 # The yardsticks are taken from BENCH, a release build's bench folder (build/release/bench
 # unless told).
-# Each RUN_DIR holds a glimmerquays binary (a release build's run folder); mag.30 is taken from
-# the first. For the memory the builds take turns in every round; the median and range of each
+# Each RUN_DIR holds a glimmerquays binary (a release build's run folder), or for the launch a
+# glimmerquays.exe (build/windows/run, started under Wine); mag.30 is taken from the first. For the memory the builds take turns in every round; the median and range of each
 # are printed at the end. Machine settings pass through the
 # environment (SDL_AUDIODRIVER=dummy plays into SDL's device that plays nowhere; without it and
 # without a sound card the music renders in the main loop, silent). Needs Xvfb and xdotool.
@@ -69,7 +69,9 @@ click() { xdotool mousemove --window "$window" $(($2 * 1024 / 640)) $(($3 * 768 
 viewer_folder() {
   local folder
   folder=$(mktemp -d "$scratch/run.XXXX")
-  cp "$1/glimmerquays" "$folder/"
+  for program in glimmerquays glimmerquays.exe; do
+    [ -f "$1/$program" ] && cp "$1/$program" "$folder/"
+  done
   cp "$archive" "$folder/mag.30"
   echo "$folder"
 }
@@ -140,7 +142,12 @@ label() {
 measure_launch() {
   local folder
   folder=$(viewer_folder "$1")
-  (cd "$folder" && "$bench/first_light" ./glimmerquays skip)
+  # A Windows build's viewer starts under Wine (the caller's WINEPREFIX, its server up).
+  if [ -f "$folder/glimmerquays.exe" ]; then
+    (cd "$folder" && "$bench/first_light" /usr/lib/wine/wine64 ./glimmerquays.exe skip)
+  else
+    (cd "$folder" && "$bench/first_light" ./glimmerquays skip)
+  fi
 }
 
 results=$scratch/results
