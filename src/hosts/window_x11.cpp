@@ -113,7 +113,6 @@ void CloseXPicture() {
     Shared = XPicture{};
 }
 
-
 // The X image, made again at a new window size; false (SDL's surface from then on) when it
 // cannot be had. The size is asked again only when the layout changes.
 bool XTarget(Target& t) {
@@ -189,7 +188,6 @@ int EndOnLostWindow(Display* display, XErrorEvent* error) {
     return 0;
 }
 
-
 // A window of depth 32 would take the pixels' zero top byte for full transparency.
 void OpenXPicture() {
     XWindowAttributes attributes;
@@ -222,7 +220,6 @@ bool DisplayTellsFullScreen(bool& full) {
     }
     return true;
 }
-
 
 // On X11 the wait watches the connection itself (see WaitOnXConnection).
 void WatchDisplay() {

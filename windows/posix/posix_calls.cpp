@@ -25,6 +25,7 @@
 #undef chdir
 #undef getcwd
 #undef access
+#undef getenv
 
 namespace {
 
@@ -357,6 +358,20 @@ int posix_statvfs(const char* path, struct posix_statvfs* space) {
     space->f_bavail = available.QuadPart;
     space->f_frsize = 1;
     return 0;
+}
+
+const char* posix_getenv(const char* name) {
+    static std::mutex lock;
+    static std::map<std::string, std::string> values;  // each name's value stays while the program runs
+    const std::wstring wideName = Wide(name);
+    DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+    if (size == 0) return nullptr;
+    std::wstring value(size, L'\0');
+    value.resize(GetEnvironmentVariableW(wideName.c_str(), value.data(), size));
+    std::lock_guard<std::mutex> hold(lock);
+    std::string& kept = values[name];
+    kept = Narrow(value);
+    return kept.c_str();
 }
 
 posix_passwd* posix_getpwuid(int) {

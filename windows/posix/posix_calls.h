@@ -108,9 +108,14 @@ inline int posix_sigaddset(sigset_t* set, int signal) { return static_cast<int>(
 inline int posix_sigtimedwait(const sigset_t*, void*, const void*) { return -1; }
 inline int posix_sigmask(int, const sigset_t*, sigset_t*) { return 0; }
 
+// An environment variable in UTF-8 (the C library's getenv gives the ANSI code page's bytes, which
+// lose the letters of a user name or folder outside it); null when it is not set.
+const char* posix_getenv(const char* name);
+
 namespace std {
+using ::posix_getenv;
 using ::posix_rename;
-}
+}  // namespace std
 
 #define stat posix_stat
 #define lstat posix_lstat
@@ -120,6 +125,7 @@ using ::posix_rename;
 #define close posix_close
 #define pread posix_pread
 #define rename posix_rename
+#define getenv posix_getenv
 #define unlink posix_unlink
 #define unlinkat posix_unlinkat
 #define mkdir posix_mkdir
