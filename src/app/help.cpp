@@ -79,7 +79,7 @@ void ShowHelp() {
     } else if (folder.Path.empty()) {
         pc::WriteOutputLine("It works in a folder of its own: set GLIMMER_HOME, there is no home folder.");
     } else {
-        pc::WriteOutputLine("It works in " + folder.Path +
+        pc::WriteOutputLine("It works in " + hosts::ShownPath(folder.Path) +
                             WithPrinterFile(": bonus files, ZUZ30.DOC, @ and screenshots stay there."));
     }
     EndAfterText();

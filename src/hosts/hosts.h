@@ -48,6 +48,9 @@ WorkFolder ChooseWorkFolder(const WorkFolderFacts& facts);
 // what failed. For the current folder it does nothing.
 std::string EnterWorkFolder(const WorkFolder& folder, pc::MachineSettings& settings);
 
+// A path as the system writes it for the user: with backslashes on Windows, as given elsewhere.
+std::string ShownPath(std::string path);
+
 // ---------------------------------------------------------------------------------------------
 // Pictures
 

@@ -223,6 +223,14 @@ WorkFolder ChooseWorkFolder(const WorkFolderFacts& facts) {
     return folder;
 }
 
+std::string ShownPath(std::string path) {
+#ifdef _WIN32
+    for (char& c : path)
+        if (c == '/') c = '\\';
+#endif
+    return path;
+}
+
 std::string EnterWorkFolder(const WorkFolder& folder, MachineSettings& settings) {
     if (!folder.Own) return {};
     if (folder.Path.empty()) return "No home folder for the viewer's files: set GLIMMER_HOME";
@@ -239,7 +247,7 @@ std::string EnterWorkFolder(const WorkFolder& folder, MachineSettings& settings)
     // lock the folder stays as it is, and start-up refuses this start.
     if (!folder.Archive.empty() && LockFolder()) error = BringArchive(folder.Archive);
     if (!error.empty()) return error;
-    pc::SetClosingNote("Glimmerquays 30 keeps its files in " + folder.Path);
+    pc::SetClosingNote("Glimmerquays 30 keeps its files in " + ShownPath(folder.Path));
     return {};
 }
 

@@ -41,7 +41,7 @@ unpacked="$folder/Spiele für Zoë"
 mkdir "$unpacked"
 unzip -q "$zip" -d "$unpacked"
 visit "$unpacked/glimmerquays.exe"
-grep -q "Glimmerquays 30 keeps its files in .*/Spiele für Zoë" "$folder/out" || fail "no note of the folder"
+grep -q "Glimmerquays 30 keeps its files in .*\\\\Spiele für Zoë" "$folder/out" || fail "no note of the folder"
 [ "$(ls "$unpacked" | tr '\n' ' ')" = "LICENSE README.txt glimmerquays.exe mag.30 " ] ||
   fail "the zip's folder holds $(ls "$unpacked")"
 
@@ -58,7 +58,7 @@ done
 
 # The installed viewer works in its own folder below LOCALAPPDATA, with its copy of mag.30.
 visit "$program/glimmerquays.exe"
-grep -q 'Glimmerquays 30 keeps its files in C:/users/.*/AppData/Local/Glimmerquays/30' "$folder/out" ||
+grep -q 'Glimmerquays 30 keeps its files in C:\\users\\.*\\AppData\\Local\\Glimmerquays\\30' "$folder/out" ||
   fail "no note of where the files are: $(tail -2 "$folder/out")"
 [ "$(ls "$work/30")" = mag.30 ] || fail "the working folder holds $(ls "$work/30")"
 [ -z "$(ls "$folder/start")" ] || fail "the start folder holds $(ls "$folder/start")"
