@@ -4,6 +4,8 @@
 # file code on Windows. Nothing is fetched from the network.
 set(GLIMMER_VENDOR_DIR ${PROJECT_SOURCE_DIR}/../shared/vendor CACHE PATH "The vendored library sources")
 include(${PROJECT_SOURCE_DIR}/cmake/source_libraries.cmake)
+# The program's icon and version are compiled in as resources (windows/glimmerquays.rc.in).
+enable_language(RC)
 
 include(FetchContent)
 FetchContent_Declare(sdl2
