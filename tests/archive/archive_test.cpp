@@ -221,7 +221,11 @@ TEST(Extractor, RefusesBadNamesAndNeverWritesOutsideItsFolder) {
     fs::remove(scratch.Path / "fixture.arc");
 
     // The first row proves the renaming itself sound: a good new name unpacks.
-    const std::vector<std::pair<std::string, bool>> names = {
+    struct NameCase {
+        std::string Name;
+        bool Accepted;
+    };
+    const std::vector<NameCase> names = {
         {"other.txt", true},
         {"../escape.txt", false},
         {"sub/esc.txt", false},
@@ -242,16 +246,16 @@ TEST(Extractor, RefusesBadNamesAndNeverWritesOutsideItsFolder) {
         {"MAGA.EXE", false},
         {"Mag.30", false},  // the archive's own names
     };
-    for (const auto& [name, accepted] : names) {
-        Bytes renamed = Edited(good, [&](OpenedArchive& o) { o.Records[0].Name = name; });
+    for (const NameCase& c : names) {
+        Bytes renamed = Edited(good, [&](OpenedArchive& o) { o.Records[0].Name = c.Name; });
         ScratchFolder box;
         fs::path folder = box.Path / "run";
         fs::create_directories(folder / "sub");
         RunResult run = RunArchive(renamed, folder);
-        std::string label = "name \"" + name + "\"";
-        if (accepted) {
+        std::string label = "name \"" + c.Name + "\"";
+        if (c.Accepted) {
             EXPECT_EQ(run.ExitCode, 0) << label << ": " << run.Errors;
-            EXPECT_TRUE(fs::exists(folder / name)) << label;
+            EXPECT_TRUE(fs::exists(folder / c.Name)) << label;
             continue;
         }
         ExpectRefusal(run, ExitDamaged, label);
