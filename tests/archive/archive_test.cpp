@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <map>
 
 #include "content_support.h"
 #include "archive/magarchive.h"
@@ -211,6 +212,37 @@ TEST(Extractor, RefusesDamagedArchivesAndWritesNothing) {
         RunResult run = RunArchive(bad, folder);
         ExpectRefusal(run, ExitDamaged, damage.What);
         EXPECT_EQ(NamesIn(folder), std::set<std::string>{"maga.exe"}) << damage.What;
+    }
+}
+
+// Enough members for several workers: the whole archive unpacks, and a member that fails, the
+// first, one in the middle or the last, stops every worker and takes back what any of them wrote.
+TEST(Extractor, WorkersUnpackAllOrNothing) {
+    ScratchFolder scratch;
+    fs::create_directories(scratch.Path / "in");
+    std::vector<fs::path> inputs;
+    std::map<std::string, Bytes> files;
+    for (int i = 0; i < 64; ++i) {
+        std::string name = "file" + std::to_string(i) + ".txt", text;
+        for (int line = 0; line < 200; ++line) text += name + ", line " + std::to_string(line) + "\r\n";
+        files[name] = BytesOf(text);
+        inputs.push_back(scratch.Path / "in" / name);
+        WriteBytes(inputs.back(), files[name]);
+    }
+    RunResult packed = Pack(scratch.Path, inputs, scratch.Path / "many.arc");
+    ASSERT_EQ(packed.ExitCode, 0) << packed.Errors;
+    Bytes good = ReadBytes(scratch.Path / "many.arc");
+
+    RunResult run = RunArchive(good, scratch.Path / "whole");
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    for (const auto& [name, data] : files) EXPECT_EQ(ReadBytes(scratch.Path / "whole" / name), data) << name;
+
+    for (size_t damaged : {size_t{0}, size_t{31}, size_t{63}}) {
+        Bytes bad = Edited(good, [&](OpenedArchive& o) { o.Records[damaged].Size -= 1; });
+        fs::path folder = scratch.Path / ("run" + std::to_string(damaged));
+        std::string what = "member " + std::to_string(damaged) + " damaged";
+        ExpectRefusal(RunArchive(bad, folder), ExitDamaged, what);
+        EXPECT_EQ(NamesIn(folder), std::set<std::string>{"maga.exe"}) << what;
     }
 }
 
