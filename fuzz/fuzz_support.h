@@ -112,10 +112,12 @@ inline std::string KeyLines(std::string_view line, int times) {
     return script;
 }
 
-// Enough Esc keys to leave any nest of waits the readers open, then a long pause, so a
-// reader that waits on never meets a used-up script (which would end the process): it shows
-// up as a slow input instead.
-inline std::string LeaveEverything() { return KeyLines("key 27", 64) + "wait 100000000\n"; }
+// Enough Esc keys to leave any nest of waits the readers open and `boxes` message boxes shown
+// one after another, then a long pause, so a reader that waits on never meets a used-up script
+// (which would end the process): it shows up as a slow input instead.
+inline std::string LeaveEverything(size_t boxes) {
+    return KeyLines("key 27", 64 + static_cast<int>(boxes)) + "wait 100000000\n";
+}
 
 // A finding of a harness check: reported as a crash, with the input saved by libFuzzer.
 inline void Require(bool condition, const char* what) {
