@@ -181,18 +181,20 @@ void ParseLine(const std::string& file, int number, const std::string& raw) {
     }
 }
 
+// A shot replaces whatever holds its name, a link too: it never writes through one.
 void TakeShot(const std::string& name) {
     const std::string folder = Pc().Settings.ShotFolder.empty() ? "." : Pc().Settings.ShotFolder;
-    if (Pc().Mode == TextMode) {
-        std::ofstream out(folder + "/" + name + ".txt", std::ios::binary);
-        out << ConsoleText();
-        return;
+    const bool text = Pc().Mode == TextMode;
+    const std::string path = folder + "/" + name + (text ? ".txt" : ".png");
+    bool written = false;
+    if (text) {
+        written = ReplaceFile(path, ConsoleText(), 0666);
+    } else {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgb = ScreenPicture(w, h);
+        written = SavePng(path, w, h, rgb.data());
     }
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb = ScreenPicture(w, h);
-    if (!SavePng(folder + "/" + name + ".png", w, h, rgb.data())) {
-        std::fprintf(stderr, "Cannot write the screenshot %s/%s.png\n", folder.c_str(), name.c_str());
-    }
+    if (!written) std::fprintf(stderr, "Cannot write the screenshot %s\n", Escaped(path).c_str());
 }
 
 bool ScriptUsedUp() { return NextAction >= Script.size(); }

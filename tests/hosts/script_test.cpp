@@ -1,6 +1,7 @@
 // The headless host's input scripts: a bad line (a number out of range among them) names its
 // file, line and what was expected, with binary bytes escaped; a folder is no script; comments
-// follow actions; a wait with the script used up ends the run with exit code 3.
+// follow actions; a shot replaces a link in its place; a wait with the script used up ends the
+// run with exit code 3.
 #include "headless_machine.h"
 #include "session_support.h"
 
@@ -80,6 +81,47 @@ TEST(ScriptLines, CommentsFollowActions) {
     EXPECT_EQ(bx, 1);
     EXPECT_EQ(cx, 10);
     EXPECT_EQ(dx, 20);
+}
+
+// The shot's file takes the place of a link, also one that leads nowhere, and of a link at the
+// temporary name it is written under; what a link leads to is left as it was.
+TEST(ScriptShots, ReplaceALinkAndNeverWriteThroughIt) {
+    struct Case {
+        const char* What;
+        bool TextMode;
+        const char* LinkAt;
+        bool LinkLeadsToAFile;
+    };
+    for (Case c : {Case{"a picture", false, "planted.png", true},
+                   {"a text screen", true, "planted.txt", true},
+                   {"a picture over a link that leads nowhere", false, "planted.png", false},
+                   {"a picture with a link at its temporary name", false, ".planted.png.new", true}}) {
+        SCOPED_TRACE(c.What);
+        testmachine::ScratchFolder folder;
+        fs::create_directories(folder.Path / "elsewhere");
+        const fs::path target = folder.Path / "elsewhere" / "precious";
+        if (c.LinkLeadsToAFile) testmachine::WriteBytes(target, "the user's own");
+        fs::create_symlink(target, folder.Path / c.LinkAt);
+        testmachine::StartHeadless();
+        if (c.TextMode) pc::CloseGraphics();
+        hosts::headless::LoadScript("shot planted\nkey a\n");
+        pc::ReadKey();
+
+        if (c.LinkLeadsToAFile) {
+            EXPECT_EQ(testmachine::ReadBytes(target), "the user's own");
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+        }
+        const fs::path shot = folder.Path / (c.TextMode ? "planted.txt" : "planted.png");
+        EXPECT_EQ(fs::symlink_status(shot).type(), fs::file_type::regular);
+        const std::string written = testmachine::ReadBytes(shot);
+        if (c.TextMode) {
+            EXPECT_EQ(written, pc::ConsoleText());
+        } else {
+            EXPECT_EQ(written.substr(0, 4), "\x89PNG");
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder.Path / ("." + shot.filename().string() + ".new"))));
+    }
 }
 
 TEST(ScriptEnd, WaitWithTheScriptUsedUpEndsWithExitCode3) {
