@@ -1,7 +1,8 @@
 // The headless host's input scripts: a bad line (a number out of range among them) names its
-// file, line and what was expected, with binary bytes escaped; a folder is no script; comments
-// follow actions; a shot replaces a link in its place; a wait with the script used up ends the
-// run with exit code 3.
+// file, line and what was expected, with binary bytes escaped; a line longer than 4096 bytes is
+// refused by its first 60, also from a device that never ends a line; a folder is no script;
+// comments follow actions; a shot replaces a link in its place; a wait with the script used up
+// ends the run with exit code 3.
 #include "headless_machine.h"
 #include "session_support.h"
 
@@ -52,6 +53,32 @@ TEST_F(Script, BadLinesAreReportedWithFileLineAndWhatWasExpected) {
         EXPECT_EQ(r.ExitCode, 2) << c.Line;
         EXPECT_NE(r.Err.find("session.script:3: "), std::string::npos) << r.Err;
         EXPECT_NE(r.Err.find(c.Expected), std::string::npos) << c.Line << " gave " << r.Err;
+    }
+}
+
+// A file is refused before the run, /dev/zero as soon as the intro reads it; the longest line
+// allowed passes, and the lines after it are counted on.
+TEST_F(Script, ALineLongerThan4096BytesIsRefusedByItsFirst60Bytes) {
+    ASSERT_TRUE(session::InstallArchive(Folder)) << "mag.30 is not built";
+    const std::string start = "key " + std::string(56, 'a');
+    std::string zeros;
+    for (int i = 0; i < 60; ++i) zeros += "\\x00";
+    struct Case {
+        std::string Script;
+        std::string Input;  // GLIMMER_INPUT in place of the script's file
+        std::string Err;    // after the script's name
+    };
+    for (const Case& c : {Case{start + std::string(50000, 'b') + "\n", "",
+                               ":1: a line longer than 4096 bytes, starting \"" + start + "\"\n"},
+                          {"# " + std::string(4094, 'x') + "\njump\n", "",
+                           ":2: unknown action \"jump\"; expected key, ext, type, click, rclick, both, move, wait "
+                           "or shot\n"},
+                          {"", "/dev/zero", ":1: a line longer than 4096 bytes, starting \"" + zeros + "\"\n"}}) {
+        std::vector<std::pair<std::string, std::string>> settings;
+        if (!c.Input.empty()) settings.emplace_back("GLIMMER_INPUT", c.Input);
+        session::Result r = session::RunViewer(Folder, c.Script, {}, settings);
+        EXPECT_EQ(r.ExitCode, 2) << c.Err;
+        EXPECT_EQ(r.Err, (c.Input.empty() ? (Folder / "session.script").string() : c.Input) + c.Err);
     }
 }
 
