@@ -63,6 +63,15 @@ bool ScriptEnded = false;
 uint64_t ClickTakenAt = 0;
 constexpr uint64_t ClickHoldMicroseconds = 500000;
 
+// The program's polling loops idle once a round or a few times (a key and a mouse reading), and
+// nothing else in them moves the clock. After this many such idles in a row, with no input
+// waiting and no music, an idle passes over whole rounds of this many frames towards the
+// script's next line: a loop that idles a divisor of this many times a round then comes to each
+// idle at the frame that frame-by-frame stepping would.
+constexpr int QuietRound = 12;
+int QuietIdles = 0;
+uint64_t IdledTo = UINT64_MAX;  // where the last idle left the clock
+
 // How long a run may go on polling after its script is used up while keys it never reads sit
 // in the buffer; past this it ends as a finished script does, so a test never hangs.
 constexpr uint64_t GraceMicroseconds = 60ull * 1000000;
@@ -372,6 +381,23 @@ void SleepUntil(uint64_t microseconds) {
     RenderAudioUntil(VirtualClock);
 }
 
+// Where an idle takes the clock: to the next frame, or past whole rounds of quiet frames, in
+// which the program would only have polled and found nothing (its loops read no clock). Music
+// moves the level meters as it plays, so with music every frame is taken.
+uint64_t IdleUntil() {
+    const State& s = Pc();
+    const uint64_t next = VirtualClock - VirtualClock % FrameMicroseconds + FrameMicroseconds;
+    const bool quiet = VirtualClock == IdledTo && s.Keys.empty() && s.PendingScan < 0 && s.Mouse.Buttons == 0 &&
+                       s.Mouse.ReleaseAfterRead == 0 && AudioDueAt() == UINT64_MAX;
+    QuietIdles = quiet ? QuietIdles + 1 : 0;
+    if (QuietIdles < QuietRound || DueAt <= next) return next;
+    // The frame at which the line falls due is left to an idle of its own, so the round that
+    // takes it is the one it would be.
+    const uint64_t due = (DueAt + FrameMicroseconds - 1) / FrameMicroseconds * FrameMicroseconds;
+    const uint64_t frames = (due - next) / FrameMicroseconds;
+    return next + (frames - 1) / QuietRound * QuietRound * FrameMicroseconds;
+}
+
 void Idle() {
     State& s = Pc();
     ExpireUnreadClick();
@@ -386,7 +412,8 @@ void Idle() {
             EndProcess(3);
         }
     }
-    SleepUntil(VirtualClock - VirtualClock % FrameMicroseconds + FrameMicroseconds);
+    SleepUntil(IdleUntil());
+    IdledTo = VirtualClock;
 }
 
 void Charge(uint64_t microseconds) { SleepUntil(VirtualClock + microseconds); }

@@ -1,13 +1,15 @@
 // The headless host's input scripts: a bad line (a number out of range among them) names its
 // file, line and what was expected, with binary bytes escaped; a line longer than 4096 bytes is
 // refused by its first 60, also from a device that never ends a line; a folder is no script;
-// comments follow actions; a shot replaces a link in its place; a wait with the script used up
-// ends the run with exit code 3.
+// comments follow actions; a shot replaces a link in its place; a wait ends where frame-by-frame
+// stepping ends it, in a few polls when nothing happens meanwhile; a wait with the script used
+// up ends the run with exit code 3.
 #include "headless_machine.h"
 #include "session_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -148,6 +150,65 @@ TEST(ScriptShots, ReplaceALinkAndNeverWriteThroughIt) {
             EXPECT_EQ(written.substr(0, 4), "\x89PNG");
         }
         EXPECT_FALSE(fs::exists(fs::symlink_status(folder.Path / ("." + shot.filename().string() + ".new"))));
+    }
+}
+
+// A wait ends at the frame and the poll at which frame-by-frame stepping would end it, for loops
+// that idle once a round (a key reading) or more (key and mouse readings). When the program only
+// polls meanwhile, a long wait costs a few rounds; with music, or with a round that moves the
+// clock itself (a delay), no frame is passed over.
+TEST(ScriptWaits, EndWhereSteppingEndsThemAtTheCostOfWhatHappens) {
+    struct Case {
+        int IdlesPerRound;
+        uint32_t Milliseconds;
+        bool Music;
+        uint32_t DelayEachRound;  // milliseconds
+    };
+    constexpr uint64_t Frame = pc::FrameMicroseconds;
+    for (Case c : {Case{1, 2147483647, false, 0},
+                   {2, 2147483647, false, 0},
+                   {2, 2147483000, false, 0},
+                   {3, 99999, false, 0},
+                   {2, 1000, true, 0},
+                   {2, 1000, false, 20}}) {
+        SCOPED_TRACE(std::to_string(c.IdlesPerRound) + " idles a round, wait " + std::to_string(c.Milliseconds) +
+                     (c.Music ? " with music" : "") + (c.DelayEachRound > 0 ? " with a delay each round" : ""));
+        testmachine::StartHeadless();
+        if (c.Music) pc::StartAudio([](int16_t* frames, int count) { std::fill(frames, frames + 2 * count, 0); }, 8000);
+        hosts::headless::LoadScript("wait " + std::to_string(c.Milliseconds) + "\nkey a\n");
+
+        // Frame by frame, the first poll takes the wait and each poll after it comes a frame on.
+        const uint64_t start = pc::HostNow();
+        const uint64_t firstFrame = start - start % Frame + Frame;
+        auto pollTime = [&](uint64_t poll) { return poll == 0 ? start : firstFrame + (poll - 1) * Frame; };
+        const uint64_t due = start + uint64_t{c.Milliseconds} * 1000;
+        const uint64_t keyTaken =
+            due <= firstFrame ? 1 : 2 + (due - firstFrame - 1) / Frame;  // the first poll at or past it
+        const uint64_t p = static_cast<uint64_t>(c.IdlesPerRound);
+        const uint64_t keySeen = (keyTaken + p - 1) / p * p;  // by the key reading that starts a round
+
+        uint64_t rounds = 0, longestRound = 0;
+        for (uint64_t before = pc::HostNow(); rounds < 100000; before = pc::HostNow()) {
+            if (c.DelayEachRound > 0) pc::Delay(c.DelayEachRound);
+            if (pc::KeyPressed()) break;
+            for (int i = 1; i < c.IdlesPerRound; ++i) {
+                uint16_t ax = 3, bx = 0, cx = 0, dx = 0;
+                pc::MouseInterrupt(ax, bx, cx, dx);
+            }
+            ++rounds;
+            longestRound = std::max(longestRound, pc::HostNow() - before);
+        }
+        if (c.Music || c.DelayEachRound > 0) {
+            EXPECT_LE(longestRound, c.DelayEachRound * 1000 + p * Frame);
+        } else {
+            EXPECT_LT(rounds, 50u);
+        }
+        if (c.DelayEachRound == 0) {
+            EXPECT_EQ(pc::HostNow(), pollTime(keySeen));
+        }
+        EXPECT_TRUE(pc::KeyPressed());
+        hosts::headless::ForgetInput();
+        pc::StopAudio();
     }
 }
 
