@@ -1,14 +1,17 @@
 // What the hosts share: the current mode's screen composed into colour indices and colours, the
 // keys a host names, the mouse mapped from the host's picture, the screenshot key, the scaling
-// of a frame into a 32-bit surface, the real-time loop of the window and the page, and child
-// processes. Only the hosts' own files include it.
+// of a frame into a 32-bit surface, the real-time loop of the window and the page, child
+// processes and the files they write whole. Only the hosts' own files include it.
 #pragma once
 
 #include "pc/state.h"
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hosts {
@@ -162,5 +165,12 @@ void SleepInRealTime(RealTimeHost& host, uint64_t until);
 // Drawing at a 386's pace on a real clock: the drawing's cost runs ahead on a clock of its own,
 // and the host sleeps once that is more than 2 ms ahead.
 void ChargeInRealTime(RealTimeHost& host, uint64_t microseconds);
+
+// Files written whole ---------------------------------------------------------------------------
+
+// Writes `bytes` under a temporary name beside `path` (a dot before its name, ".new" after: no
+// DOS call reaches it) and renames that over `path`. A link at `path` is replaced, never
+// followed, and a failed write leaves what was there. False (errno says why) on failure.
+bool ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode);
 
 }  // namespace hosts
