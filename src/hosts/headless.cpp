@@ -188,8 +188,8 @@ void TakeShot(const std::string& name) {
         out << ConsoleText();
         return;
     }
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb = ScreenPicture(w, h);
+    int w = Pc().Settings.ShotWidth, h = Pc().Settings.ShotHeight;
+    std::vector<uint8_t> rgb = w > 0 ? WindowPicture(w, h) : ScreenPicture(w, h);
     if (!SavePng(folder + "/" + name + ".png", w, h, rgb.data())) {
         std::fprintf(stderr, "Cannot write the screenshot %s/%s.png\n", folder.c_str(), name.c_str());
     }
