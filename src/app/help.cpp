@@ -26,6 +26,7 @@ constexpr std::string_view HelpText =
     "  GLIMMER_VIDEO       window, headless, none (no EGA/VGA adapter)\n"
     "  GLIMMER_INPUT       an input script for the headless host\n"
     "  GLIMMER_SHOTS       the folder for the script's screenshots\n"
+    "  GLIMMER_SHOT_SIZE   WIDTHxHEIGHT: screenshots as a window that size shows them\n"
     "  GLIMMER_AUDIO       sdl, null (renders, plays nothing), none (no sound card)\n"
     "  GLIMMER_MOUSE       present, none, iret\n"
     "  GLIMMER_CPU         8086, 286, 386, 386-cr0-fixed, 486\n"

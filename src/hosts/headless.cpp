@@ -219,8 +219,8 @@ void TakeShot(const std::string& name) {
     if (text) {
         written = ReplaceFile(path, ConsoleText(), 0666);
     } else {
-        int w = 0, h = 0;
-        std::vector<uint8_t> rgb = ScreenPicture(w, h);
+        int w = Pc().Settings.ShotWidth, h = Pc().Settings.ShotHeight;
+        std::vector<uint8_t> rgb = w > 0 ? WindowPicture(w, h) : ScreenPicture(w, h);
         written = SavePng(path, w, h, rgb.data());
     }
     if (!written) std::fprintf(stderr, "Cannot write the screenshot %s\n", Escaped(path).c_str());

@@ -41,8 +41,8 @@ struct Frame {
     PointerView Pointer;
 };
 // The current mode's screen: mode 19 through the colour registers, mode 16 with the mouse
-// pointer drawn over it, text mode as the console in the 8x8 font.
-void ComposeFrame(Frame& frame);
+// pointer drawn over it (unless `pointer` is false), text mode as the console in the 8x8 font.
+void ComposeFrame(Frame& frame, bool pointer = true);
 // Brings a host's frame up to date with the machine, composing only what changed: returns
 // true when the whole frame was composed (a mode set, the colour registers, the console);
 // otherwise `changed` holds the rectangles of the frame composed again (screen changes, the
@@ -119,6 +119,9 @@ void LayOutScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int surface
 // Scales a rectangle of the frame into the surface (`pitch` in pixels); returns the surface
 // rectangle written, W 0 when no window pixel reads it.
 PictureRect ScaleRect(Scaler& scaler, const Frame& frame, const ScreenRect& rect, uint32_t* pixels, int pitch);
+// The screen without the pointer as a window of width x height shows it (GLIMMER_SCALE, black
+// bars), as 8-bit RGB: the script's shots at GLIMMER_SHOT_SIZE.
+std::vector<uint8_t> WindowPicture(int width, int height);
 
 // The real-time loop ---------------------------------------------------------------------------
 

@@ -81,6 +81,8 @@ struct MachineSettings {
     std::string Printer = "LPT1.PRN";  // GLIMMER_LPT1
     bool Pace = true;                  // GLIMMER_PACE=386
     ScaleKind Scale = ScaleKind::Sharp;
+    int ShotWidth = 0;  // GLIMMER_SHOT_SIZE; 0: the script's shots at the mode's own size
+    int ShotHeight = 0;
 };
 
 // Reads the settings from the environment. A bad value is reported in `error` (and the default
