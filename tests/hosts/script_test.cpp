@@ -210,73 +210,73 @@ TEST(ScriptWaits, EndWhereSteppingEndsThemAtTheCostOfWhatHappens) {
         EXPECT_TRUE(pc::KeyPressed());
         hosts::headless::ForgetInput();
         pc::StopAudio();
+    }
+}
 
-        // A shot at GLIMMER_SHOT_SIZE holds what a window of that size shows: the frame the window keeps,
-        // laid out and scaled by its scaler on black, here without the pointer; for the 16-colour
-        // screen and for a picture through its colour registers, the brightest of them at 255.
-        TEST(ScriptShots, AtAShotSizeHoldTheWindowsPixels) {
-            struct Case {
-                int Mode, Width, Height;
-            };
-            testmachine::ScratchFolder folder;
-            for (Case c : {Case{pc::EgaMode, 700, 525}, Case{pc::VgaMode, 800, 500}}) {
-                SCOPED_TRACE("mode " + std::to_string(c.Mode));
-                testmachine::StartHeadless();
-                pc::Pc().Settings.ShotWidth = c.Width;
-                pc::Pc().Settings.ShotHeight = c.Height;
-                pc::SetBiosVideoMode(c.Mode);
-                pc::State& s = pc::Pc();
-                for (size_t i = 0; i < s.Ega.size(); ++i)
-                    s.Ega[i] = static_cast<uint8_t>((i % 640 / 7 + i / 640 / 5) % 16);
-                for (size_t i = 0; i < s.Vga.size(); ++i) s.Vga[i] = static_cast<uint8_t>(i * 7 % 251);
-                for (size_t i = 0; i < s.Dac.size(); ++i) s.Dac[i] = static_cast<uint8_t>(i % 64);
-                std::array<uint16_t, 32> block{};
-                for (size_t row = 16; row < 32; ++row) block[row] = 0xFFFF;
-                pc::SetMousePointer(0, 0, block);
-                s.Mouse.X = 100;
-                s.Mouse.Y = 100;
-                uint16_t ax = 1, bx = 0, cx = 0, dx = 0;
-                pc::MouseInterrupt(ax, bx, cx, dx);
-                hosts::headless::LoadScript("shot window\nkey a\n");
-                pc::ReadKey();
+// A shot at GLIMMER_SHOT_SIZE holds what a window of that size shows: the frame the window keeps,
+// laid out and scaled by its scaler on black, here without the pointer; for the 16-colour
+// screen and for a picture through its colour registers, the brightest of them at 255.
+TEST(ScriptShots, AtAShotSizeHoldTheWindowsPixels) {
+    struct Case {
+        int Mode, Width, Height;
+    };
+    testmachine::ScratchFolder folder;
+    for (Case c : {Case{pc::EgaMode, 700, 525}, Case{pc::VgaMode, 800, 500}}) {
+        SCOPED_TRACE("mode " + std::to_string(c.Mode));
+        testmachine::StartHeadless();
+        pc::Pc().Settings.ShotWidth = c.Width;
+        pc::Pc().Settings.ShotHeight = c.Height;
+        pc::SetBiosVideoMode(c.Mode);
+        pc::State& s = pc::Pc();
+        for (size_t i = 0; i < s.Ega.size(); ++i) s.Ega[i] = static_cast<uint8_t>((i % 640 / 7 + i / 640 / 5) % 16);
+        for (size_t i = 0; i < s.Vga.size(); ++i) s.Vga[i] = static_cast<uint8_t>(i * 7 % 251);
+        for (size_t i = 0; i < s.Dac.size(); ++i) s.Dac[i] = static_cast<uint8_t>(i % 64);
+        std::array<uint16_t, 32> block{};
+        for (size_t row = 16; row < 32; ++row) block[row] = 0xFFFF;
+        pc::SetMousePointer(0, 0, block);
+        s.Mouse.X = 100;
+        s.Mouse.Y = 100;
+        uint16_t ax = 1, bx = 0, cx = 0, dx = 0;
+        pc::MouseInterrupt(ax, bx, cx, dx);
+        hosts::headless::LoadScript("shot window\nkey a\n");
+        pc::ReadKey();
 
-                ax = 2;
-                pc::MouseInterrupt(ax, bx, cx, dx);
-                hosts::Frame shown;
-                std::vector<pc::ScreenRect> changed;
-                hosts::UpdateFrame(shown, changed);
-                hosts::Scaler scaler;
-                hosts::LayOutScaler(scaler, shown.Width, shown.Height, c.Width, c.Height, pc::ScaleKind::Sharp);
-                std::vector<uint32_t> window(static_cast<size_t>(c.Width * c.Height), 0);
-                hosts::ScaleRect(scaler, shown, pc::ScreenRect{0, 0, shown.Width - 1, shown.Height - 1}, window.data(),
-                                 c.Width);
+        ax = 2;
+        pc::MouseInterrupt(ax, bx, cx, dx);
+        hosts::Frame shown;
+        std::vector<pc::ScreenRect> changed;
+        hosts::UpdateFrame(shown, changed);
+        hosts::Scaler scaler;
+        hosts::LayOutScaler(scaler, shown.Width, shown.Height, c.Width, c.Height, pc::ScaleKind::Sharp);
+        std::vector<uint32_t> window(static_cast<size_t>(c.Width * c.Height), 0);
+        hosts::ScaleRect(scaler, shown, pc::ScreenRect{0, 0, shown.Width - 1, shown.Height - 1}, window.data(),
+                         c.Width);
 
-                png_image image{};
-                image.version = PNG_IMAGE_VERSION;
-                ASSERT_TRUE(png_image_begin_read_from_file(&image, "window.png"));
-                image.format = PNG_FORMAT_RGB;
-                std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-                ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-                ASSERT_EQ(image.width, static_cast<unsigned>(c.Width));
-                ASSERT_EQ(image.height, static_cast<unsigned>(c.Height));
-                size_t differ = 0;
-                for (size_t i = 0; i < window.size(); ++i)
-                    differ +=
-                        (static_cast<uint32_t>(rgb[i * 3]) << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3 + 2]) != window[i];
-                EXPECT_EQ(differ, 0u);
-            }
-        }
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, "window.png"));
+        image.format = PNG_FORMAT_RGB;
+        std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+        ASSERT_EQ(image.width, static_cast<unsigned>(c.Width));
+        ASSERT_EQ(image.height, static_cast<unsigned>(c.Height));
+        size_t differ = 0;
+        for (size_t i = 0; i < window.size(); ++i)
+            differ += (static_cast<uint32_t>(rgb[i * 3]) << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3 + 2]) != window[i];
+        EXPECT_EQ(differ, 0u);
+    }
+}
 
-        TEST(ScriptEnd, WaitWithTheScriptUsedUpEndsWithExitCode3) {
-            ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-            EXPECT_EXIT(
-                {
-                    testmachine::StartHeadless();
-                    hosts::headless::LoadScript("key a\n");
-                    pc::ReadKey();
-                    pc::ReadKey();
-                },
-                ::testing::ExitedWithCode(3), "input script is used up");
-        }
+TEST(ScriptEnd, WaitWithTheScriptUsedUpEndsWithExitCode3) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            testmachine::StartHeadless();
+            hosts::headless::LoadScript("key a\n");
+            pc::ReadKey();
+            pc::ReadKey();
+        },
+        ::testing::ExitedWithCode(3), "input script is used up");
+}
 
-    }  // namespace
+}  // namespace
