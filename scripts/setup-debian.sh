@@ -13,7 +13,7 @@ run="build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev libxmp-
 # dpkg-buildflags and dpkg-shlibdeps, and file, by which cpack tells the binaries among the files.
 package="$run dpkg-dev file"
 test="$package libgtest-dev libgmock-dev libpng-dev clang-format libbenchmark-dev libsdl2-image-dev unzip arj tecnoballz-data xvfb xdotool
-  openbox lintian desktop-file-utils appstream man-db emscripten chromium"
+  openbox xclip lintian desktop-file-utils appstream man-db emscripten chromium"
 case "${1:-test}" in
   run) packages="$run" ;;
   package) packages="$package" ;;

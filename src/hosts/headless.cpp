@@ -210,14 +210,18 @@ void ParseLine(const std::string& file, int number, const std::string& raw) {
     }
 }
 
-// A shot replaces whatever holds its name, a link too: it never writes through one.
+// A shot replaces whatever holds its name, a link too: it never writes through one. NAME.txt, and
+// any shot of the text screen, is the screen's text; otherwise NAME.png is its picture.
 void TakeShot(const std::string& name) {
     const std::string folder = Pc().Settings.ShotFolder.empty() ? "." : Pc().Settings.ShotFolder;
-    const bool text = Pc().Mode == TextMode;
-    const std::string path = folder + "/" + name + (text ? ".txt" : ".png");
+    constexpr std::string_view TextSuffix = ".txt";
+    const bool named = name.size() > TextSuffix.size() &&
+                       name.compare(name.size() - TextSuffix.size(), TextSuffix.size(), TextSuffix) == 0;
+    const bool text = named || Pc().Mode == TextMode;
+    const std::string path = folder + "/" + name + (named ? "" : text ? ".txt" : ".png");
     bool written = false;
     if (text) {
-        written = ReplaceFile(path, ConsoleText(), 0666);
+        written = ReplaceFile(path, ScreenText(), 0666);
     } else {
         int w = Pc().Settings.ShotWidth, h = Pc().Settings.ShotHeight;
         std::vector<uint8_t> rgb = w > 0 ? WindowPicture(w, h) : ScreenPicture(w, h);
