@@ -49,7 +49,8 @@ std::map<const uint8_t*, SavedRuns> Saved;
 
 void ForgetTextIn(int x1, int y1, int x2, int y2) {
     std::vector<TextRun>& runs = Pc().Texts;
-    if (runs.empty()) return;
+    // Most drawing (the level meters above all) meets no text: that costs a look at each run.
+    if (std::none_of(runs.begin(), runs.end(), [&](const TextRun& r) { return Meets(r, x1, y1, x2, y2); })) return;
     std::vector<TextRun> kept;
     kept.reserve(runs.size());
     for (TextRun& r : runs) {
@@ -88,8 +89,8 @@ void SaveTextOfImage(int x1, int y1, int x2, int y2, const uint8_t* buffer, size
     for (const TextRun& r : Pc().Texts) {
         if (!Meets(r, x1, y1, x2, y2)) continue;
         const auto [first, last] = CellsMet(r, x1, x2);
-        saved.Runs.push_back({r.X + static_cast<int>(first) * CellWidth(r), r.Y, r.Size,
-                              r.Text.substr(first, last - first + 1)});
+        saved.Runs.push_back(
+            {r.X + static_cast<int>(first) * CellWidth(r), r.Y, r.Size, r.Text.substr(first, last - first + 1)});
     }
     if (saved.Runs.empty()) {
         Saved.erase(buffer);
