@@ -40,7 +40,8 @@ constexpr std::string_view HelpText =
     "  GLIMMER_HOME        the folder the viewer works in\n"
     "\n"
     "To quit: the right button (or Esc) on the main menu, then y.\n"
-    "In the window: Alt+Enter toggles full screen, Ctrl+F5 saves a screenshot.\n";
+    "In the window: Alt+Enter toggles full screen, Ctrl+C copies the screen's text,\n"
+    "Ctrl+F5 saves a screenshot.\n";
 
 // A reader that has gone (`glimmerquays --help | true`) makes the writes fail instead of ending
 // the process by SIGPIPE, so the run ends with 1 as for a full disk. Nothing but the text follows,
