@@ -23,27 +23,30 @@ void WriteLetterIcons() {
 }
 
 // Pages down through every page (29 at most, and one more press to leave), then Esc.
-std::string PageThrough() { return fuzzing::KeyLines("ext 80", 31) + fuzzing::LeaveEverything(); }
+std::string PageThrough() { return fuzzing::KeyLines("ext 80", 31) + fuzzing::LeaveEverything(0); }
 
-// Opens the first entry, pages through it and on down the list, then Esc.
-std::string OpenEntry() {
-    return fuzzing::KeyLines("key 13", 1) + fuzzing::KeyLines("ext 80", 33) + fuzzing::LeaveEverything();
+// Opens the first entry, pages through it and on down the list, then Esc, with one more for
+// each of the `boxes` the entry may show.
+std::string OpenEntry(size_t boxes) {
+    return fuzzing::KeyLines("key 13", 1) + fuzzing::KeyLines("ext 80", 33) + fuzzing::LeaveEverything(boxes);
 }
 
 // The screens that read the whole document: the pager, the browser (its header and entry
 // passes, then the first entry's text) and the cheats viewer (its passes, then the first
 // cheat's boxes); with printing on, the same readers send the text to the printer instead.
-void RunReaders(bool printing) {
+void RunReaders(size_t documentSize, bool printing) {
     session::PrintToPrinter = printing;
 
     fuzzing::ResetInput(PageThrough());
     viewers::ShowDocument(DocName);
 
-    fuzzing::ResetInput(OpenEntry());
+    fuzzing::ResetInput(OpenEntry(0));
     viewers::BrowseEntries(DocName, viewers::EntryKind::Text);
     fuzzing::Require(viewers::EntryCount >= 0 && viewers::EntryCount <= 16, "browser entry count");
 
-    fuzzing::ResetInput(OpenEntry());
+    // A cheat shows a box for every cheat of its name, each behind a name line of its own: never
+    // more boxes than the document has bytes.
+    fuzzing::ResetInput(OpenEntry(documentSize));
     viewers::ShowCheats(DocName);
     fuzzing::Require(viewers::EntryCount >= 0 && viewers::EntryCount <= 40, "cheat count");
 
@@ -69,13 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Require(viewers::PageTotal >= 1 && viewers::PageTotal <= 29, "article page total");
 
     // The short-text card, loaded and drawn with its drop cap.
-    fuzzing::ResetInput(fuzzing::LeaveEverything());
+    fuzzing::ResetInput(fuzzing::LeaveEverything(0));
     screens::LoadShortText(DocName);
     fuzzing::Require(screens::ShortLineCount >= 0 && screens::ShortLineCount <= 26, "card line count");
     screens::DrawShortText(45, 70);
 
     // On the screen or to the printer: each input takes one way, chosen by its length, so
     // that a finding replays the same way (the wipes of the screens make both too slow).
-    RunReaders(size % 2 == 1);
+    RunReaders(size, size % 2 == 1);
     return 0;
 }

@@ -15,7 +15,7 @@ run="build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev libxmp-
 # dpkg-buildflags and dpkg-shlibdeps, and file, by which cpack tells the binaries among the files.
 package="$run dpkg-dev file"
 test="$package libgtest-dev libgmock-dev libpng-dev clang-format libbenchmark-dev libsdl2-image-dev unzip arj tecnoballz-data xvfb xdotool
-  openbox lintian desktop-file-utils appstream man-db emscripten chromium"
+  openbox xclip lintian desktop-file-utils appstream man-db emscripten chromium"
 # The native build that makes the content, the posix flavour of MinGW-w64 (the win32 one has no
 # std::thread or std::mutex), GoogleTest's sources, Wine, the installer's compiler, zip, and for
 # the window test a private X server, xdotool and xwd with netpbm to read the window back.

@@ -31,6 +31,7 @@ constexpr std::string_view HelpText =
     "  GLIMMER_VIDEO       window, headless, none (no EGA/VGA adapter)\n"
     "  GLIMMER_INPUT       an input script for the headless host\n"
     "  GLIMMER_SHOTS       the folder for the script's screenshots\n"
+    "  GLIMMER_SHOT_SIZE   WIDTHxHEIGHT: screenshots as a window that size shows them\n"
     "  GLIMMER_AUDIO       sdl, null (renders, plays nothing), none (no sound card)\n"
     "  GLIMMER_MOUSE       present, none, iret\n"
     "  GLIMMER_CPU         8086, 286, 386, 386-cr0-fixed, 486\n"
@@ -44,7 +45,8 @@ constexpr std::string_view HelpText =
     "  GLIMMER_HOME        the folder the viewer works in\n"
     "\n"
     "To quit: the right button (or Esc) on the main menu, then y.\n"
-    "In the window: Alt+Enter toggles full screen, Ctrl+F5 saves a screenshot.";
+    "In the window: Alt+Enter toggles full screen, Ctrl+C copies the screen's text,\n"
+    "Ctrl+F5 saves a screenshot.";
 
 // The text with the printer's file of this system where it has '@'.
 std::string WithPrinterFile(std::string_view text) {

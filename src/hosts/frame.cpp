@@ -1,7 +1,8 @@
 // What every host shows and takes, whatever it draws with: the current mode's screen composed
 // into colour indices and colours (the console in the 8x8 font, the mouse pointer over the
 // graphics screen), the keys a host names turned into PC keystrokes, and the mouse mapped
-// from the host's picture rectangle; the screenshot key's picture.
+// from the host's picture rectangle; the screenshot key's picture and the screen as a window of
+// a given size shows it.
 #include "hosts/shared.h"
 #include "hosts/hosts.h"
 
@@ -54,7 +55,7 @@ void DrawPointer(Frame& frame, const ScreenRect& clip) {
 
 }  // namespace
 
-void ComposeFrame(Frame& frame) {
+void ComposeFrame(Frame& frame, bool pointer) {
     State& s = Pc();
     frame.Mode = s.Mode;
     if (s.Mode == VgaMode) {
@@ -72,7 +73,7 @@ void ComposeFrame(Frame& frame) {
         frame.Width = ScreenWidth;
         frame.Height = ScreenHeight;
         frame.Pixels.assign(s.Ega.begin(), s.Ega.end());
-        if (PointerVisible()) DrawPointer(frame, ScreenRect{0, 0, ScreenWidth - 1, ScreenHeight - 1});
+        if (pointer && PointerVisible()) DrawPointer(frame, ScreenRect{0, 0, ScreenWidth - 1, ScreenHeight - 1});
         return;
     }
     // Text mode: the 80x25 console in the 8x8 font.
@@ -193,6 +194,20 @@ void PressMouseButton(int bit, bool down) {
         // A click shorter than one poll still counts once, as a driver's press does.
         m.ReleaseAfterRead |= bit;
     }
+}
+
+std::vector<uint8_t> WindowPicture(int width, int height) {
+    Frame frame;
+    ComposeFrame(frame, false);
+    Scaler scaler;
+    LayOutScaler(scaler, frame.Width, frame.Height, width, height, Pc().Settings.Scale);
+    std::vector<uint32_t> surface(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    ScaleRect(scaler, frame, ScreenRect{0, 0, frame.Width - 1, frame.Height - 1}, surface.data(), width);
+    std::vector<uint8_t> rgb;
+    rgb.reserve(surface.size() * 3);
+    for (uint32_t c : surface)
+        rgb.insert(rgb.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
+    return rgb;
 }
 
 void SaveScreenshot() {

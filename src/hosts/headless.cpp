@@ -4,16 +4,22 @@
 #include "hosts/shared.h"
 #include "hosts/hosts.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 #include <vector>
+
+#ifdef _WIN32
+#include "posix_calls.h"  // after every other header: the POSIX calls on Windows
+#else
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace hosts::headless {
 
@@ -34,14 +40,41 @@ struct Action {
     std::string Name;
 };
 
+// The script is read a line at a time, as its actions are wanted: Script holds those of the
+// line being taken (or, for a test, of the whole text it gave).
 std::vector<Action> Script;
 size_t NextAction = 0;
+
+// The script file being read.
+struct ScriptFile {
+    int Fd = -1;
+    std::string Path;
+    bool Ended = true;  // read to its end, or none given
+    int Line = 0;       // the number of the last line read
+    char Buffer[4096];
+    size_t At = 0, End = 0;  // what of Buffer is read and not yet taken
+};
+ScriptFile Input;
+// A longer line is refused, and shown by its first bytes: a script with no line ends (a device
+// that never ends) costs no more than this.
+constexpr size_t LongestLine = 4096;
+constexpr size_t ShownOfALongLine = 60;
+
 uint64_t VirtualClock = 0;  // microseconds of the run; only sleeps and charges move it on
 uint64_t DueAt = 0;         // a `wait` holds the next line until then
 uint64_t ScriptEndedAt = 0;
 bool ScriptEnded = false;
 uint64_t ClickTakenAt = 0;
 constexpr uint64_t ClickHoldMicroseconds = 500000;
+
+// The program's polling loops idle once a round or a few times (a key and a mouse reading), and
+// nothing else in them moves the clock. After this many such idles in a row, with no input
+// waiting and no music, an idle passes over whole rounds of this many frames towards the
+// script's next line: a loop that idles a divisor of this many times a round then comes to each
+// idle at the frame that frame-by-frame stepping would.
+constexpr int QuietRound = 12;
+int QuietIdles = 0;
+uint64_t IdledTo = UINT64_MAX;  // where the last idle left the clock
 
 // How long a run may go on polling after its script is used up while keys it never reads sit
 // in the buffer; past this it ends as a finished script does, so a test never hangs.
@@ -68,7 +101,7 @@ std::string Escaped(std::string_view text) {
 
 [[noreturn]] void ScriptError(const std::string& file, int line, const std::string& what) {
     std::fprintf(stderr, "%s:%d: %s\n", Escaped(file).c_str(), line, Escaped(what).c_str());
-    std::exit(2);
+    EndProcess(2);
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -181,25 +214,95 @@ void ParseLine(const std::string& file, int number, const std::string& raw) {
     }
 }
 
+// A shot replaces whatever holds its name, a link too: it never writes through one. NAME.txt, and
+// any shot of the text screen, is the screen's text; otherwise NAME.png is its picture.
 void TakeShot(const std::string& name) {
     const std::string folder = Pc().Settings.ShotFolder.empty() ? "." : Pc().Settings.ShotFolder;
-    if (Pc().Mode == TextMode) {
-        std::ofstream out(folder + "/" + name + ".txt", std::ios::binary);
-        out << ConsoleText();
-        return;
+    constexpr std::string_view TextSuffix = ".txt";
+    const bool named = name.size() > TextSuffix.size() &&
+                       name.compare(name.size() - TextSuffix.size(), TextSuffix.size(), TextSuffix) == 0;
+    const bool text = named || Pc().Mode == TextMode;
+    const std::string path = folder + "/" + name + (named ? "" : text ? ".txt" : ".png");
+    bool written = false;
+    if (text) {
+        written = ReplaceFile(path, ScreenText(), 0666);
+    } else {
+        int w = Pc().Settings.ShotWidth, h = Pc().Settings.ShotHeight;
+        std::vector<uint8_t> rgb = w > 0 ? WindowPicture(w, h) : ScreenPicture(w, h);
+        written = SavePng(path, w, h, rgb.data());
     }
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb = ScreenPicture(w, h);
-    if (!SavePng(folder + "/" + name + ".png", w, h, rgb.data())) {
-        std::fprintf(stderr, "Cannot write the screenshot %s/%s.png\n", folder.c_str(), name.c_str());
+    if (!written) std::fprintf(stderr, "Cannot write the screenshot %s\n", Escaped(path).c_str());
+}
+
+[[noreturn]] void RefuseScript(const char* why) {
+    std::fprintf(stderr, "%s: %s\n", Escaped(Input.Path).c_str(), why);
+    EndProcess(2);
+}
+
+// Some more bytes of the script; 0 at its end. A pipe whose writer has written nothing yet is
+// waited on in turns, so a signal that ends the run ends it here as it does in any wait.
+size_t ReadScriptBytes() {
+    for (;;) {
+        CheckBreak();
+        pollfd ready{Input.Fd, POLLIN, 0};
+        int n = poll(&ready, 1, static_cast<int>(LongestWait / 1000));
+        if (n == 0 || (n < 0 && errno == EINTR)) continue;
+        if (n < 0) RefuseScript("cannot read the input script");
+        ssize_t got = read(Input.Fd, Input.Buffer, sizeof Input.Buffer);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got < 0) RefuseScript("cannot read the input script");
+        return static_cast<size_t>(got);
     }
 }
 
-bool ScriptUsedUp() { return NextAction >= Script.size(); }
+// The script's next line, without its line end; false at the end of the script.
+bool ReadScriptLine(std::string& line) {
+    line.clear();
+    bool any = false;
+    for (;;) {
+        if (Input.At == Input.End) {
+            Input.At = 0;
+            Input.End = Input.Ended ? 0 : ReadScriptBytes();
+            if (Input.End == 0) {
+                Input.Ended = true;
+                if (any) ++Input.Line;
+                return any;
+            }
+        }
+        any = true;
+        char c = Input.Buffer[Input.At++];
+        if (c == '\n') {
+            ++Input.Line;
+            return true;
+        }
+        if (line.size() == LongestLine) {
+            ScriptError(Input.Path, Input.Line + 1,
+                        "a line longer than " + std::to_string(LongestLine) + " bytes, starting \"" +
+                            line.substr(0, ShownOfALongLine) + "\"");
+        }
+        line += c;
+    }
+}
+
+// Whether the script has no action left; the next line is read once the last one is taken.
+bool ScriptUsedUp() {
+    std::string line;
+    while (NextAction >= Script.size()) {
+        Script.clear();
+        NextAction = 0;
+        if (!ReadScriptLine(line)) return true;
+        ParseLine(Input.Path, Input.Line, line);
+    }
+    return false;
+}
 
 }  // namespace
 
 void LoadScript(std::string_view text) {
+    if (Input.Fd >= 0) close(Input.Fd);
+    Input.Fd = -1;
+    Input.Ended = true;
+    Input.At = Input.End = 0;
     Script.clear();
     NextAction = 0;
     DueAt = VirtualClock;
@@ -219,21 +322,28 @@ void ForgetInput() {
 }
 
 bool Open() {
-    const std::string& path = Pc().Settings.InputScript;
-    if (path.empty()) return true;
-    auto refuse = [&](const char* why) {
-        std::fprintf(stderr, "%s: %s\n", Escaped(path).c_str(), why);
-        std::exit(2);
-    };
+    Input.Path = Pc().Settings.InputScript;
+    if (Input.Path.empty()) return true;
     // A folder opens and reads as an empty file: it would pass for a script with no input.
     struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) refuse("a folder, not an input script");
-    std::ifstream in(path);
-    if (!in) refuse("cannot read the input script");
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) ParseLine(path, ++number, line);
-    if (in.bad()) refuse("cannot read the input script");
+    if (stat(Input.Path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) RefuseScript("a folder, not an input script");
+    // Without waiting for a pipe's writer: the reads wait, and a signal ends those.
+    Input.Fd = open(Input.Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Input.Fd < 0 || fstat(Input.Fd, &info) != 0) RefuseScript("cannot read the input script");
+    Input.Ended = false;
+    // A file is checked whole before the run, so a bad line stops it before it starts; a pipe
+    // or a device is checked as its lines come.
+    if (S_ISREG(info.st_mode)) {
+        std::string line;
+        while (ReadScriptLine(line)) {
+            ParseLine(Input.Path, Input.Line, line);
+            Script.clear();
+        }
+        if (lseek(Input.Fd, 0, SEEK_SET) != 0) RefuseScript("cannot read the input script");
+        Input.Ended = false;
+        Input.Line = 0;
+        Input.At = Input.End = 0;
+    }
     return true;
 }
 
@@ -248,7 +358,7 @@ void ExpireUnreadClick() {
 
 void TakeInput() {
     ExpireUnreadClick();
-    while (!ScriptUsedUp() && VirtualClock >= DueAt && Pc().Mouse.ReleaseAfterRead == 0) {
+    while (VirtualClock >= DueAt && Pc().Mouse.ReleaseAfterRead == 0 && !ScriptUsedUp()) {
         const Action& a = Script[NextAction++];
         MouseState& m = Pc().Mouse;
         switch (a.Kind) {
@@ -279,10 +389,27 @@ void SleepUntil(uint64_t microseconds) {
     RenderAudioUntil(VirtualClock);
 }
 
+// Where an idle takes the clock: to the next frame, or past whole rounds of quiet frames, in
+// which the program would only have polled and found nothing (its loops read no clock). Music
+// moves the level meters as it plays, so with music every frame is taken.
+uint64_t IdleUntil() {
+    const State& s = Pc();
+    const uint64_t next = VirtualClock - VirtualClock % FrameMicroseconds + FrameMicroseconds;
+    const bool quiet = VirtualClock == IdledTo && s.Keys.empty() && s.PendingScan < 0 && s.Mouse.Buttons == 0 &&
+                       s.Mouse.ReleaseAfterRead == 0 && AudioDueAt() == UINT64_MAX;
+    QuietIdles = quiet ? QuietIdles + 1 : 0;
+    if (QuietIdles < QuietRound || DueAt <= next) return next;
+    // The frame at which the line falls due is left to an idle of its own, so the round that
+    // takes it is the one it would be.
+    const uint64_t due = (DueAt + FrameMicroseconds - 1) / FrameMicroseconds * FrameMicroseconds;
+    const uint64_t frames = (due - next) / FrameMicroseconds;
+    return next + (frames - 1) / QuietRound * QuietRound * FrameMicroseconds;
+}
+
 void Idle() {
     State& s = Pc();
     ExpireUnreadClick();
-    if (ScriptUsedUp() && VirtualClock >= DueAt) {
+    if (VirtualClock >= DueAt && ScriptUsedUp()) {
         if (!ScriptEnded) {
             ScriptEnded = true;
             ScriptEndedAt = VirtualClock;
@@ -293,7 +420,8 @@ void Idle() {
             EndProcess(3);
         }
     }
-    SleepUntil(VirtualClock - VirtualClock % FrameMicroseconds + FrameMicroseconds);
+    SleepUntil(IdleUntil());
+    IdledTo = VirtualClock;
 }
 
 void Charge(uint64_t microseconds) { SleepUntil(VirtualClock + microseconds); }

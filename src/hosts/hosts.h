@@ -55,7 +55,8 @@ std::string ShownPath(std::string path);
 // Pictures
 
 // Writes an 8-bit RGB picture as PNG; `aspect` (width/height of a pixel) adds a pHYs chunk
-// when it is not 1. Returns false on failure.
+// when it is not 1. The file is replaced whole, a link in its place too, never written through.
+// Returns false on failure.
 bool SavePng(const std::string& path, int width, int height, const uint8_t* rgb, double aspect = 1.0);
 
 // Starts the machine on the host the settings ask for: the window (in the browser edition, the

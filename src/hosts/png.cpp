@@ -1,10 +1,10 @@
 // The PNG writer of screenshots, script shots and the desktop icon: 8-bit RGB, one deflated
 // IDAT on zlib, and a pHYs chunk for a pixel aspect other than 1.
+#include "hosts/shared.h"
 #include "hosts/hosts.h"
 
 #include <zlib.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace hosts {
@@ -61,10 +61,7 @@ bool SavePng(const std::string& path, int width, int height, const uint8_t* rgb,
     PutChunk(png, "IDAT", packed);
     PutChunk(png, "IEND", {});
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    return std::fclose(file) == 0 && written;
+    return ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), 0666);
 }
 
 }  // namespace hosts

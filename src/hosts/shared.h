@@ -1,14 +1,17 @@
 // What the hosts share: the current mode's screen composed into colour indices and colours, the
 // keys a host names, the mouse mapped from the host's picture, the screenshot key, the scaling
-// of a frame into a 32-bit surface, the real-time loop of the window and the page, and child
-// processes. Only the hosts' own files include it.
+// of a frame into a 32-bit surface, the real-time loop of the window and the page, child
+// processes and the files they write whole. Only the hosts' own files include it.
 #pragma once
 
 #include "pc/state.h"
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hosts {
@@ -38,8 +41,8 @@ struct Frame {
     PointerView Pointer;
 };
 // The current mode's screen: mode 19 through the colour registers, mode 16 with the mouse
-// pointer drawn over it, text mode as the console in the 8x8 font.
-void ComposeFrame(Frame& frame);
+// pointer drawn over it (unless `pointer` is false), text mode as the console in the 8x8 font.
+void ComposeFrame(Frame& frame, bool pointer = true);
 // Brings a host's frame up to date with the machine, composing only what changed: returns
 // true when the whole frame was composed (a mode set, the colour registers, the console);
 // otherwise `changed` holds the rectangles of the frame composed again (screen changes, the
@@ -116,6 +119,9 @@ void LayOutScaler(Scaler& scaler, int sourceWidth, int sourceHeight, int surface
 // Scales a rectangle of the frame into the surface (`pitch` in pixels); returns the surface
 // rectangle written, W 0 when no window pixel reads it.
 PictureRect ScaleRect(Scaler& scaler, const Frame& frame, const ScreenRect& rect, uint32_t* pixels, int pitch);
+// The screen without the pointer as a window of width x height shows it (GLIMMER_SCALE, black
+// bars), as 8-bit RGB: the script's shots at GLIMMER_SHOT_SIZE.
+std::vector<uint8_t> WindowPicture(int width, int height);
 
 // The real-time loop ---------------------------------------------------------------------------
 
@@ -162,5 +168,12 @@ void SleepInRealTime(RealTimeHost& host, uint64_t until);
 // Drawing at a 386's pace on a real clock: the drawing's cost runs ahead on a clock of its own,
 // and the host sleeps once that is more than 2 ms ahead.
 void ChargeInRealTime(RealTimeHost& host, uint64_t microseconds);
+
+// Files written whole ---------------------------------------------------------------------------
+
+// Writes `bytes` under a temporary name beside `path` (a dot before its name, ".new" after: no
+// DOS call reaches it) and renames that over `path`. A link at `path` is replaced, never
+// followed, and a failed write leaves what was there. False (errno says why) on failure.
+bool ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode);
 
 }  // namespace hosts

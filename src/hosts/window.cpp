@@ -101,7 +101,8 @@ bool ShownFullScreen() {
 }
 
 // The window's own keys, which never reach the program: Alt+Enter toggles full screen, Ctrl+F5
-// saves a screenshot. The modifiers are taken as they were with the key: events wait while the
+// saves a screenshot, Ctrl+C and Ctrl+Insert copy the screen's text to the clipboard (a picture
+// has none: the key then does nothing). The modifiers are taken as they were with the key: events wait while the
 // program is busy, and by the time a Ctrl+F5 is taken the Ctrl may long be up.
 bool TakeWindowKey(const SDL_KeyboardEvent& e) {
     auto mod = static_cast<SDL_Keymod>(e.keysym.mod);
@@ -116,6 +117,11 @@ bool TakeWindowKey(const SDL_KeyboardEvent& e) {
     }
     if (e.keysym.sym == SDLK_F5 && (mod & KMOD_CTRL)) {
         SaveScreenshot();
+        return true;
+    }
+    if ((e.keysym.sym == SDLK_c || e.keysym.sym == SDLK_INSERT) && (mod & KMOD_CTRL)) {
+        const std::string text = pc::ScreenText();
+        if (!text.empty()) SDL_SetClipboardText(text.c_str());
         return true;
     }
     return false;

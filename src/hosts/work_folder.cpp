@@ -1,6 +1,7 @@
 // Where the viewer works: the current folder beside a build's mag.30, or, installed, a folder of
 // its own with mag.30 brought up to date there.
 #include "hosts/hosts.h"
+#include "hosts/shared.h"
 #include "pc/state.h"
 
 #include "archive/magarchive.h"
@@ -28,8 +29,6 @@ namespace {
 constexpr const char* ArchiveName = "mag.30";
 // The archive's name while it runs (start-up renames it so, and back when it has ended).
 constexpr const char* RunningArchiveName = "maga.exe";
-// The copy is written under a name no DOS call can reach, then renamed over mag.30.
-constexpr const char* ArchiveCopyName = ".mag.30.new";
 
 bool Absolute(const std::string& path) { return std::filesystem::path(path).is_absolute(); }
 
@@ -98,7 +97,7 @@ bool ReadAll(int fd, std::vector<char>& bytes) {
     }
 }
 
-bool WriteAll(int fd, const std::vector<char>& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -145,13 +144,8 @@ std::string BringArchive(const std::string& source) {
     RecoverRunningArchive();
     std::vector<char> own;
     if (ReadOwnArchive(own) && own == wanted) return {};
-    unlink(ArchiveCopyName);
-    int out = open(ArchiveCopyName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);
-    bool written = out >= 0 && WriteAll(out, wanted);
-    if (out >= 0) written = close(out) == 0 && written;
-    if (!written || rename(ArchiveCopyName, ArchiveName) != 0) {
+    if (!ReplaceFile(ArchiveName, std::string_view(wanted.data(), wanted.size()), 0755)) {
         std::string reason = std::strerror(errno);
-        unlink(ArchiveCopyName);
         return "Cannot copy " + source + " into " + CurrentFolder() + ": " + reason;
     }
     return {};
@@ -169,6 +163,23 @@ bool CurrentHoldsArchive() {
 }
 
 }  // namespace
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode) {
+    const size_t name = path.rfind('/') + 1;  // 0 without a folder
+    const std::string temporary = path.substr(0, name) + "." + path.substr(name) + ".new";
+    // Whatever holds the temporary name (a run cut short, a planted link) goes first; a link
+    // put back meanwhile makes the exclusive create fail rather than be followed.
+    unlink(temporary.c_str());
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    bool written = WriteAll(fd, bytes);
+    written = close(fd) == 0 && written;
+    if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
+    int error = errno;
+    unlink(temporary.c_str());
+    errno = error;
+    return false;
+}
 
 WorkFolderFacts GatherWorkFolderFacts() {
     WorkFolderFacts facts;

@@ -51,7 +51,9 @@ constexpr char16_t Cp437High[128] = {
     0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-void AppendUtf8(std::string& out, uint8_t c) {
+}  // namespace
+
+void AppendCp437AsUtf8(std::string& out, uint8_t c) {
     char16_t u = c < 128 ? (c < 32 || c == 127 ? u'?' : char16_t{c}) : Cp437High[c - 128];
     if (u < 0x80) {
         out += static_cast<char>(u);
@@ -64,6 +66,8 @@ void AppendUtf8(std::string& out, uint8_t c) {
         out += static_cast<char>(0x80 | (u & 0x3F));
     }
 }
+
+namespace {
 
 // The window shows the text screen in mode 3; any change to it is a change of the picture.
 void Changed() {
@@ -167,7 +171,7 @@ void ConsoleWrite(std::string_view text) {
         }
         c.Chars[static_cast<size_t>(c.Row)][static_cast<size_t>(c.Column)] = b;
         c.Colours[static_cast<size_t>(c.Row)][static_cast<size_t>(c.Column)] = static_cast<uint8_t>(c.Colour);
-        AppendUtf8(out, b);
+        AppendCp437AsUtf8(out, b);
         if (++c.Column >= ConsoleColumns) {
             NewLine(c);
             if (!c.Terminal) out += '\n';
@@ -201,7 +205,7 @@ std::string ConsoleText() {
     for (const auto& row : c.Chars) {
         size_t end = row.size();
         while (end > 0 && row[end - 1] == ' ') --end;
-        for (size_t i = 0; i < end; ++i) AppendUtf8(out, row[i]);
+        for (size_t i = 0; i < end; ++i) AppendCp437AsUtf8(out, row[i]);
         out += '\n';
     }
     return out;

@@ -42,6 +42,7 @@ void SetBiosVideoMode(int mode) {
     State& s = Pc();
     if (mode != TextMode && mode != EgaMode && mode != VgaMode) return;
     s.Mode = mode;
+    ForgetAllText();
     if (mode == EgaMode) s.Ega.fill(0);
     if (mode == VgaMode) {
         s.Vga.fill(0);
@@ -104,6 +105,7 @@ void DrawLine(int x1, int y1, int x2, int y2) {
     int sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
     uint64_t pixels = 0;
+    ForgetTextIn(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
     for (;;) {
         Plot(s, x1, y1, s.Colour);
         ++pixels;
@@ -131,6 +133,7 @@ void FillBar(int x1, int y1, int x2, int y2) {
         ChargeDrawing(0);
         return;
     }
+    ForgetTextIn(left, top, right, bottom);
     auto fill = static_cast<uint8_t>(s.Fill);
     for (int y = top; y <= bottom; ++y) {
         uint8_t* row = &s.Ega[static_cast<size_t>(y * ScreenWidth + left)];
@@ -147,6 +150,7 @@ void FillBar(int x1, int y1, int x2, int y2) {
 }
 
 void PutPixel(int x, int y, int colour) {
+    ForgetTextIn(x, y, x, y);
     Plot(Pc(), x, y, colour);
     ChargeDrawing(1);
 }
@@ -175,6 +179,7 @@ void DrawText(int x, int y, std::string_view text) {
             }
         }
     }
+    RememberText(x, y, n, text);
     ChargeDrawing(pixels);
 }
 
@@ -201,6 +206,7 @@ void GetImage(int x1, int y1, int x2, int y2, uint8_t* buffer) {
             *out++ = on ? Pc().Ega[static_cast<size_t>(sy * ScreenWidth + sx)] : 0xFF;
         }
     }
+    SaveTextOfImage(left, top, left + w - 1, top + h - 1, buffer, 4 + static_cast<size_t>(w) * static_cast<size_t>(h));
 }
 
 void PutImage(int x, int y, const uint8_t* buffer) {
@@ -208,12 +214,14 @@ void PutImage(int x, int y, const uint8_t* buffer) {
     int w = buffer[0] | buffer[1] << 8;
     int h = buffer[2] | buffer[3] << 8;
     const uint8_t* in = buffer + 4;
+    ForgetTextIn(x, y, x + w - 1, y + h - 1);
     for (int row = 0; row < h; ++row) {
         for (int column = 0; column < w; ++column) {
             uint8_t value = *in++;
             if (value != 0xFF) Plot(s, x + column, y + row, value);
         }
     }
+    PutBackTextOfImage(x, y, buffer, 4 + static_cast<size_t>(w) * static_cast<size_t>(h));
     ChargeDrawing(static_cast<uint64_t>(w * h));
 }
 

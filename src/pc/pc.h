@@ -89,6 +89,8 @@ struct MachineSettings {
     std::string Printer = DefaultPrinterFile;  // GLIMMER_LPT1
     bool Pace = true;                          // GLIMMER_PACE=386
     ScaleKind Scale = ScaleKind::Sharp;
+    int ShotWidth = 0;  // GLIMMER_SHOT_SIZE; 0: the script's shots at the mode's own size
+    int ShotHeight = 0;
 };
 
 // Reads the settings from the environment. A bad value is reported in `error` (and the default
@@ -167,6 +169,15 @@ void DrawText(int x, int y, std::string_view text);
 size_t ImageSize(int x1, int y1, int x2, int y2);
 void GetImage(int x1, int y1, int x2, int y2, uint8_t* buffer);
 void PutImage(int x, int y, const uint8_t* buffer);
+
+// The screen's text as UTF-8 lines, top to bottom: in text mode the console; in mode 16 what
+// DrawText put there and nothing has drawn over since, each line the texts on one baseline
+// left to right, set in 8-pixel cells with at least a blank between two texts; in mode 19
+// (a picture) nothing. Read only when a host asks (the clipboard, a page, a text shot).
+std::string ScreenText();
+// Text drawn some other way than DrawText (a letter painted as an icon) joins the text layer as
+// if DrawText had drawn it at that place and size.
+void NoteText(int x, int y, int size, std::string_view text);
 
 // The 640x350 screen memory of mode 16, one colour index a pixel (read by tests and hosts).
 const uint8_t* EgaScreen();

@@ -132,6 +132,28 @@ void ReadDrive(MachineSettings& m, std::string& error) {
     }
 }
 
+// GLIMMER_SHOT_SIZE: WIDTHxHEIGHT, each 1 to 8192, the size of the window the script's shots
+// show the screen in.
+void ReadShotSize(MachineSettings& m, std::string& error) {
+    std::string value = Environment("GLIMMER_SHOT_SIZE");
+    if (value.empty()) return;
+    // One side in decimal digits; 0 when it is none or out of range.
+    auto side = [](const std::string& text) {
+        if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+        int n = std::stoi(text);
+        return n <= 8192 ? n : 0;
+    };
+    size_t x = value.find('x');
+    int width = x == std::string::npos ? 0 : side(value.substr(0, x));
+    int height = x == std::string::npos ? 0 : side(value.substr(x + 1));
+    if (width == 0 || height == 0) {
+        AddUnknownValue(error, "GLIMMER_SHOT_SIZE", value);
+    } else {
+        m.ShotWidth = width;
+        m.ShotHeight = height;
+    }
+}
+
 }  // namespace
 
 // The settings are read in this order, which is the order their errors are listed in. Audio
@@ -143,6 +165,7 @@ MachineSettings ReadMachineSettings(std::string& error) {
     bool windowed = m.Video == VideoKind::Window;
     ReadTextSetting("GLIMMER_INPUT", m.InputScript);
     ReadTextSetting("GLIMMER_SHOTS", m.ShotFolder);
+    ReadShotSize(m, error);
     m.Audio = windowed ? AudioKind::Sdl : AudioKind::Null;
     ReadWordSetting("GLIMMER_AUDIO", AudioWords, m.Audio, error);
     ReadWordSetting("GLIMMER_MOUSE", MouseWords, m.Mouse, error);

@@ -27,6 +27,12 @@ struct MouseState {
     bool ShapeSet = false;
 };
 
+// A text as DrawText drew it: its top left corner, its size and its code page 437 characters.
+struct TextRun {
+    int X = 0, Y = 0, Size = 1;
+    std::string Text;
+};
+
 struct State {
     MachineSettings Settings;
     int Mode = TextMode;
@@ -57,8 +63,9 @@ struct State {
     uint8_t LastRetraceRead = 0xFF;
     BreakHandler OnBreak = nullptr;
     bool BreakRequested = false;
-    bool Breaking = false;  // the break handler runs: the end the user forced
-    std::string LastError;  // the last line written to standard error
+    bool Breaking = false;       // the break handler runs: the end the user forced
+    std::string LastError;       // the last line written to standard error
+    std::vector<TextRun> Texts;  // the text layer of mode 16 (screen_text.cpp)
 };
 
 State& Pc();
@@ -86,5 +93,17 @@ void HostRefresh();
 void HostUnpacked(int status, const std::string& reason);
 // Default colours on a terminal, and the output on a fresh line, before the process ends.
 void RestoreTerminal();
+
+// A code page 437 character as UTF-8, as the terminal mirror shows it (controls as '?').
+void AppendCp437AsUtf8(std::string& out, uint8_t c);
+
+// The text layer (screen_text.cpp), kept by the drawing routines: a text drawn, the cells a
+// drawing covers forgotten (inclusive corners), a mode set forgetting all; a saved image keeps
+// the runs inside its rectangle, and put back unchanged brings them back.
+void RememberText(int x, int y, int size, std::string_view text);
+void ForgetTextIn(int x1, int y1, int x2, int y2);
+void ForgetAllText();
+void SaveTextOfImage(int x1, int y1, int x2, int y2, const uint8_t* buffer, size_t size);
+void PutBackTextOfImage(int x, int y, const uint8_t* buffer, size_t size);
 
 }  // namespace pc

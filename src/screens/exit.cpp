@@ -54,6 +54,8 @@ void DrawNameIcons(std::string_view name, int16_t y) {
     for (size_t i = 0; i < name.size(); ++i) {
         DrawLetterIcon(name[i], static_cast<int16_t>(80 + 35 * static_cast<int>(i)), y);
     }
+    // The name painted in letter icons is read as the word it spells.
+    NoteText(80, y, 4, name);
 }
 
 // A heading tab that ends in a slant on its right.
@@ -183,6 +185,8 @@ void ShowCredits() {
         DrawLetterIcon(name[0], x, y);
         SetColour(White);
         DrawText(x + 35, y + 12, name.substr(1));
+        // The initial painted as an icon is read as the name's first letter.
+        NoteText(x + 27, y + 12, 1, name.substr(0, 1));
     }
     if (session::MouseEnabled) ui::ShowMouse();
 }

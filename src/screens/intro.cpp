@@ -90,7 +90,9 @@ void DrawShortText(int16_t x, int16_t y) {
     // The drop cap: the first character of the first text line names its icon, and the text
     // goes on after the icon with a blank in its place.
     FixedString<90>& first = ShortLines[1];
+    char cap = 0;
     if (first.Size() > 3) {
+        cap = first[3];
         std::string icon(1, first[3]);
         icon += ".ICO";
         media::DrawIcon(icon, static_cast<int16_t>(x - 2), static_cast<int16_t>(y - 3));
@@ -105,6 +107,8 @@ void DrawShortText(int16_t x, int16_t y) {
         DrawText(x, top, text);
         SetColour(White);
         DrawText(x + 1, top - 1, text);
+        // The drop cap's letter is read in the place its blank keeps for it.
+        if (k == 1 && cap != 0) NoteText(x + 1 + 3 * 8, top - 1, 1, std::string_view(&cap, 1));
     }
 }
 

@@ -223,6 +223,37 @@ TEST(Extractor, RefusesDamagedArchivesAndWritesNothing) {
     }
 }
 
+// Enough members for several workers: the whole archive unpacks, and a member that fails, the
+// first, one in the middle or the last, stops every worker and takes back what any of them wrote.
+TEST(Extractor, WorkersUnpackAllOrNothing) {
+    ScratchFolder scratch;
+    fs::create_directories(scratch.Path / "in");
+    std::vector<fs::path> inputs;
+    std::map<std::string, Bytes> files;
+    for (int i = 0; i < 64; ++i) {
+        std::string name = "file" + std::to_string(i) + ".txt", text;
+        for (int line = 0; line < 200; ++line) text += name + ", line " + std::to_string(line) + "\r\n";
+        files[name] = BytesOf(text);
+        inputs.push_back(scratch.Path / "in" / name);
+        WriteBytes(inputs.back(), files[name]);
+    }
+    RunResult packed = Pack(scratch.Path, inputs, scratch.Path / "many.arc");
+    ASSERT_EQ(packed.ExitCode, 0) << packed.Errors;
+    Bytes good = ReadBytes(scratch.Path / "many.arc");
+
+    RunResult run = RunArchive(good, scratch.Path / "whole");
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    for (const auto& [name, data] : files) EXPECT_EQ(ReadBytes(scratch.Path / "whole" / name), data) << name;
+
+    for (size_t damaged : {size_t{0}, size_t{31}, size_t{63}}) {
+        Bytes bad = Edited(good, [&](OpenedArchive& o) { o.Records[damaged].Size -= 1; });
+        fs::path folder = scratch.Path / ("run" + std::to_string(damaged));
+        std::string what = "member " + std::to_string(damaged) + " damaged";
+        ExpectRefusal(RunArchive(bad, folder), ExitDamaged, what);
+        EXPECT_EQ(NamesIn(folder), std::set<std::string>{"maga.exe"}) << what;
+    }
+}
+
 TEST(Extractor, RefusesBadNamesAndNeverWritesOutsideItsFolder) {
     ScratchFolder scratch;
     Bytes good = PackFixture(scratch.Path);
@@ -230,7 +261,11 @@ TEST(Extractor, RefusesBadNamesAndNeverWritesOutsideItsFolder) {
     fs::remove(scratch.Path / "fixture.arc");
 
     // The first row proves the renaming itself sound: a good new name unpacks.
-    const std::vector<std::pair<std::string, bool>> names = {
+    struct NameCase {
+        std::string Name;
+        bool Accepted;
+    };
+    const std::vector<NameCase> names = {
         {"other.txt", true},
         {"../escape.txt", false},
         {"sub/esc.txt", false},
@@ -251,16 +286,16 @@ TEST(Extractor, RefusesBadNamesAndNeverWritesOutsideItsFolder) {
         {"MAGA.EXE", false},
         {"Mag.30", false},  // the archive's own names
     };
-    for (const auto& [name, accepted] : names) {
-        Bytes renamed = Edited(good, [&](OpenedArchive& o) { o.Records[0].Name = name; });
+    for (const NameCase& c : names) {
+        Bytes renamed = Edited(good, [&](OpenedArchive& o) { o.Records[0].Name = c.Name; });
         ScratchFolder box;
         fs::path folder = box.Path / "run";
         fs::create_directories(folder / "sub");
         RunResult run = RunArchive(renamed, folder);
-        std::string label = "name \"" + name + "\"";
-        if (accepted) {
+        std::string label = "name \"" + c.Name + "\"";
+        if (c.Accepted) {
             EXPECT_EQ(run.ExitCode, 0) << label << ": " << run.Errors;
-            EXPECT_TRUE(fs::exists(folder / name)) << label;
+            EXPECT_TRUE(fs::exists(folder / c.Name)) << label;
             continue;
         }
         ExpectRefusal(run, ExitDamaged, label);

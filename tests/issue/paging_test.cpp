@@ -36,7 +36,7 @@ void ExpectTruePaging(const std::string& what) {
     ASSERT_LT(reached, MostPages) << "the down button never left";
     for (int page = 1; page <= reached; ++page) {
         Screen s = LoadShot("page" + std::to_string(page) + ".png");
-        char indicator[8];
+        char indicator[24];  // room for any two ints, though the pages run to 29
         std::snprintf(indicator, sizeof indicator, "%2d\\%2d", page, reached);
         EXPECT_EQ(ReadText(s, 535, 75, 5, pc::White), indicator) << "page " << page;
         if (page == reached) {

@@ -1,7 +1,9 @@
 // Tests of the module player: results, song position, the level rule, channel gains, devices
 // and the voice sample, on modules built in memory; and real modules when they are installed.
-// The music is rendered by calling media::RenderMusic directly on the headless host.
+// The music is rendered by calling media::RenderMusic directly on the headless host, but for one
+// test where a sound output's own thread renders it.
 #include "media/media.h"
+#include "pc/host.h"
 #include "pc/state.h"
 #include "pc/pc.h"
 #include "player_support.h"
@@ -9,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -439,6 +443,65 @@ TEST_F(PlayerTest, UnmixedMusicKeepsTheLevelsAndPositionsOfTheHeard) {
         EXPECT_EQ(positions[0], positions[1]);
         EXPECT_GT(positions[0].back()[2] + positions[0].back()[3], 0) << "the song moved on";
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A sound output that pulls the music on a thread of its own: the window's SDL device, here on
+// SDL's dummy driver, which takes the frames at the device's pace and plays them nowhere.
+
+class PlayerOnDevice : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+#ifdef _WIN32
+        _putenv_s("SDL_AUDIODRIVER", "dummy");
+#else
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+#endif
+        static pc::Host host = hosts::HeadlessHost;
+        host.StartAudio = hosts::WindowHost.StartAudio;
+        host.StopAudio = hosts::WindowHost.StopAudio;
+        host.LockAudio = hosts::WindowHost.LockAudio;
+        host.UnlockAudio = hosts::WindowHost.UnlockAudio;
+        pc::MachineSettings settings = pc::Pc().Settings;
+        settings.Audio = pc::AudioKind::Sdl;
+        ASSERT_TRUE(pc::StartMachine(settings, host));
+    }
+    void TearDown() override {
+        PlayerTest::TearDown();
+        pc::StartMachine(pc::Pc().Settings, hosts::HeadlessHost);
+    }
+};
+
+// The song goes on while the program only waits, reads the levels and the position, sets the
+// volumes and starts the voice, as the viewer's screens do while a tune plays; a stop stops it.
+// The thread sanitizer (the tsan preset) watches what the player shares with the device's thread.
+TEST_F(PlayerOnDevice, TheDevicesThreadPlaysTheSongWhileTheProgramReadsIt) {
+    fs::copy_file(fs::path(GLIMMER_CONTENT_DIR) / "one.mod", "TUNE.MOD");
+    WriteSample("voice.sam", 2000, 100);
+    ASSERT_EQ(Play("tune.mod", Stereo, 22000), 0);
+    bool levels = false;
+    Position p{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (uint8_t volume = 0; std::chrono::steady_clock::now() < deadline; volume += 17) {
+        ASSERT_EQ(Sample("voice.sam", 358), 0);
+        media::SetChannelVolumes(volume, 255, volume, 255);
+        levels |= Levels() != std::array<int, 4>{0, 0, 0, 0};
+        p = SongPosition();
+        if (levels && (p.Order > 0 || p.RowOffset >= 8 * 16)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(p.Stopped);
+    EXPECT_TRUE(p.Order > 0 || p.RowOffset >= 8 * 16) << "no device thread played the song";
+    EXPECT_TRUE(levels) << "the levels never moved";
+
+    media::StopModule();
+    p = SongPosition();
+    EXPECT_TRUE(p.Stopped);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Position later = SongPosition();
+    EXPECT_EQ(later.Order, p.Order);
+    EXPECT_EQ(later.RowOffset, p.RowOffset);
 }
 
 // ---------------------------------------------------------------------------------------------

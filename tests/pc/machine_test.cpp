@@ -360,6 +360,12 @@ TEST(MachineSettings, EachVariable) {
         {"GLIMMER_PACE", "fast", false},
         {"GLIMMER_SCALE", "square", true},
         {"GLIMMER_SCALE", "blurry", false},
+        {"GLIMMER_SHOT_SIZE", "8192x1", true},
+        {"GLIMMER_SHOT_SIZE", "800x0", false},
+        {"GLIMMER_SHOT_SIZE", "8193x600", false},
+        {"GLIMMER_SHOT_SIZE", "800", false},
+        {"GLIMMER_SHOT_SIZE", "800x600x2", false},
+        {"GLIMMER_SHOT_SIZE", "+800x600", false},
     };
     for (const Case& c : cases) {
         ::setenv(c.Name, c.Value, 1);
@@ -374,6 +380,7 @@ TEST(MachineSettings, EachVariable) {
     ::setenv("GLIMMER_DRIVE", "b", 1);
     ::setenv("GLIMMER_FREE_BYTES", "2399999", 1);
     ::setenv("GLIMMER_LPT1", "/dev/full", 1);
+    ::setenv("GLIMMER_SHOT_SIZE", "700x525", 1);
     std::string error;
     MachineSettings m = ReadMachineSettings(error);
     EXPECT_EQ(m.Video, VideoKind::Headless);
@@ -384,8 +391,10 @@ TEST(MachineSettings, EachVariable) {
     EXPECT_EQ(m.Drive, 'B');
     EXPECT_EQ(m.FreeBytes, 2399999);
     EXPECT_EQ(m.Printer, "/dev/full");
-    for (const char* name :
-         {"GLIMMER_VIDEO", "GLIMMER_CPU", "GLIMMER_SB", "GLIMMER_DRIVE", "GLIMMER_FREE_BYTES", "GLIMMER_LPT1"})
+    EXPECT_EQ(m.ShotWidth, 700);
+    EXPECT_EQ(m.ShotHeight, 525);
+    for (const char* name : {"GLIMMER_VIDEO", "GLIMMER_CPU", "GLIMMER_SB", "GLIMMER_DRIVE", "GLIMMER_FREE_BYTES",
+                             "GLIMMER_LPT1", "GLIMMER_SHOT_SIZE"})
         ::unsetenv(name);
     m = ReadMachineSettings(error);
     EXPECT_EQ(m.Video, VideoKind::Window);
@@ -393,6 +402,7 @@ TEST(MachineSettings, EachVariable) {
     EXPECT_EQ(m.Cpu, CpuKind::I486);
     EXPECT_EQ(m.SoundBlasterBase, 0x220);
     EXPECT_EQ(m.Printer, "LPT1.PRN");
+    EXPECT_EQ(m.ShotWidth, 0);
 }
 
 // Every word each word-setting accepts gives its own value, whatever the video kind makes the

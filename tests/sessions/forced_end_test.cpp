@@ -1,8 +1,8 @@
-// The end the user forces with SIGINT, SIGTERM or SIGHUP (the terminal closed), in a menu wait
-// and in a print to a pipe whose reader takes nothing: the viewer stops its music, closes the
-// screen, deletes the unpacked content and ends with exit code 1; the user's files and a kept
-// bonus file stay. A second viewer started in the same folder meanwhile refuses and changes
-// nothing.
+// The end the user forces with SIGINT, SIGTERM or SIGHUP (the terminal closed), in a menu wait,
+// in a print to a pipe whose reader takes nothing and in a wait for the next line of an input
+// script read from a pipe: the viewer stops its music, closes the screen, deletes the unpacked
+// content and ends with exit code 1; the user's files and a kept bonus file stay. A second
+// viewer started in the same folder meanwhile refuses and changes nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -28,10 +28,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Place { MenuWait, PrinterPipe };
+enum class Place { MenuWait, PrinterPipe, ScriptPipe };
+
+const char* NameOf(Place place) {
+    switch (place) {
+        case Place::MenuWait: return "InAMenuWait";
+        case Place::PrinterPipe: return "InAPrint";
+        case Place::ScriptPipe: return "InAScriptRead";
+    }
+    return "";
+}
 
 // Failures name the place, not its bytes.
-void PrintTo(Place place, std::ostream* os) { *os << (place == Place::MenuWait ? "MenuWait" : "PrinterPipe"); }
+void PrintTo(Place place, std::ostream* os) { *os << NameOf(place); }
 
 // From the intro to the menu with trainer entry 1 opened (its bonus file is kept), then a wait.
 constexpr const char* MenuWaitScript =
@@ -70,6 +79,7 @@ protected:
     }
     void TearDown() override {
         if (Reader >= 0) close(Reader);
+        if (Writer >= 0) close(Writer);
         if (Pid > 0) {
             kill(Pid, SIGKILL);
             waitpid(Pid, nullptr, 0);
@@ -113,6 +123,22 @@ protected:
         })) << "the viewer never filled the printer's pipe";
     }
 
+    // A viewer whose script comes through a pipe that gives only the start of a line: at its
+    // first poll (the intro's) the viewer waits for the rest of it.
+    void StartBlockedOnTheScript() {
+        const fs::path pipe = Folder / "script.fifo";
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+        // Opened for reading too, so the test's end of the pipe needs no reader to open it.
+        Writer = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(Writer, 0);
+        ASSERT_EQ(write(Writer, "wai", 3), 3);
+        Start("", {"skip"}, {{"GLIMMER_INPUT", pipe.string()}});
+        ASSERT_TRUE(WaitFor([&] {
+            int queued = 0;
+            return ioctl(Writer, FIONREAD, &queued) == 0 && queued == 0;
+        })) << "the viewer never read its script";
+    }
+
     // Sends the signal and gives back the exit code; -1 when the viewer did not end (it is
     // then killed, so a viewer that cannot be ended fails the test instead of hanging it).
     int EndWith(int signal) {
@@ -127,6 +153,7 @@ protected:
     fs::path Folder;
     pid_t Pid = -1;
     int Reader = -1;
+    int Writer = -1;
 };
 
 class ForcedEnd : public ViewerInFolder, public ::testing::WithParamInterface<std::tuple<int, Place>> {};
@@ -138,9 +165,12 @@ TEST_P(ForcedEnd, CleansUpKeepsWhatIsNotContentAndEndsWithExitCode1) {
         Start(MenuWaitScript, {"skip"}, {});
         ASSERT_TRUE(WaitFor([&] { return fs::exists(Folder / "menu.png"); })) << "the viewer never reached the menu";
         left.insert({"menu.png", "doombatt.zip"});
-    } else {
+    } else if (place == Place::PrinterPipe) {
         ASSERT_NO_FATAL_FAILURE(StartBlockedOnThePrinter());
         left.insert("printer.fifo");
+    } else {
+        ASSERT_NO_FATAL_FAILURE(StartBlockedOnTheScript());
+        left.insert("script.fifo");
     }
     EXPECT_EQ(EndWith(signal), 1);
     EXPECT_EQ(NamesIn(Folder), left);
@@ -148,13 +178,13 @@ TEST_P(ForcedEnd, CleansUpKeepsWhatIsNotContentAndEndsWithExitCode1) {
 
 INSTANTIATE_TEST_SUITE_P(SignalsAndPlaces, ForcedEnd,
                          ::testing::Combine(::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                                            ::testing::Values(Place::MenuWait, Place::PrinterPipe)),
+                                            ::testing::Values(Place::MenuWait, Place::PrinterPipe, Place::ScriptPipe)),
                          [](const auto& info) {
                              const int signal = std::get<0>(info.param);
                              return std::string(signal == SIGINT    ? "Int"
                                                 : signal == SIGTERM ? "Term"
                                                                     : "Hup") +
-                                    (std::get<1>(info.param) == Place::MenuWait ? "InAMenuWait" : "InAPrint");
+                                    NameOf(std::get<1>(info.param));
                          });
 
 // A trainer's file is the user's once its box shows the file name, also when the run is ended

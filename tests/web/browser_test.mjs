@@ -3,21 +3,22 @@
 // key events on the canvas. At every `shot` the page's canvas must come to equal the headless
 // screenshot, pixel for pixel (the level meters and the mouse pointer aside, which the page
 // shows and the headless host does not draw into its shots), and at the end the files the
-// page offers must equal those the native run left. Run by run.sh:
-//   node browser_test.mjs SITE VIEWER TITLE_SHOT CONTENT CHROMIUM
+// page offers must equal those the native run left. Each session is a ctest case of its own
+// (web_browser.NAME), with its own server, Chromium and scratch folder, so that they run side
+// by side. Run by run.sh:
+//   node browser_test.mjs SITE VIEWER TITLE_SHOT CONTENT CHROMIUM [SESSION...]   (none: all)
 import puppeteer from "puppeteer-core";
 import { serve } from "../../web/serve.mjs";
 import { execFileSync, spawnSync } from "node:child_process";
 import { createServer } from "node:http";
-import { copyFileSync, existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { copyFileSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
-const [site, viewer, titleShot, content, chromium] = process.argv.slice(2).map(path => resolve(path));
+const [site, viewer, titleShot, content, chromium] = process.argv.slice(2, 7).map(path => resolve(path));
+const chosen = process.argv.slice(7);
 const here = dirname(fileURLToPath(import.meta.url));
-const work = mkdtempSync(join(tmpdir(), "glimmer-web-"));
-const failures = [];
 
 // The native run --------------------------------------------------------------------------------
 
@@ -212,28 +213,17 @@ function compareFiles(label, native, offered) {
   }
 }
 
-async function check(label, body) {
-  try {
-    await body();
-    console.log("ok  ", label);
-  } catch (e) {
-    console.log("FAIL", label, "-", e.message);
-    failures.push(label);
-  }
-}
-
 // The tests --------------------------------------------------------------------------------------
 
-const server = await serve(site);
-const origin = `http://127.0.0.1:${server.address().port}`;
-const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync", "--user-data-dir=" + mkdtempSync(join(work, "chromium-"))];
-if (process.getuid?.() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: chromium, args, headless: true,
-                                         defaultViewport: { width: 1000, height: 820 } });
+// The sessions, by name: each stands alone, with its own native runs and pages.
+const sessions = new Map();
+function session(name, label, body) {
+  sessions.set(name, { label, body });
+}
+
 const scripts = join(here, "scripts");
 
-await check("a visit: title, card, menu, article, cheat box, picture, sound set-up, credits; audio", async () => {
+session("visit", "a visit: title, card, menu, article, cheat box, picture, sound set-up, credits; audio", async () => {
   const title = join(work, "title.png");
   execFileSync(titleShot, [content, title]);
   const native = runNative("tour", join(scripts, "tour.script"), [], {});
@@ -258,7 +248,7 @@ await check("a visit: title, card, menu, article, cheat box, picture, sound set-
   await page.close();
 });
 
-await check("the music plays after the first click (an analyser on the output); screenshots in the tray", async () => {
+session("music", "the music plays after the first click (an analyser on the output); screenshots in the tray", async () => {
   // A click while the page loads is not kept for the intro card.
   const page = await openPage(browser, "", page => page.click("#view"));
   const native = runNative("music", join(scripts, "tour.script"), [], {});
@@ -296,7 +286,7 @@ await check("the music plays after the first click (an analyser on the output); 
   await page.close();
 });
 
-await check("two tabs at once: the hidden one keeps few paints waiting, and shows its whole screen again", async () => {
+session("tabs", "two tabs at once: the hidden one keeps few paints waiting, and shows its whole screen again", async () => {
   const page = await openPage(browser, "");
   const native = runNative("tabs", join(scripts, "tour.script"), [], {});
   await waitForScreen(page, readFileSync(join(native.shots, "card.png")), [...meters, [-1, 0, 15, 16]], "card");
@@ -331,7 +321,7 @@ await check("two tabs at once: the hidden one keeps few paints waiting, and show
   await page.browserContext().close();
 });
 
-await check("?c offers the ASCII copy ZUZ30.DOC, equal to the native one; a setting refused is said", async () => {
+session("copy", "?c offers the ASCII copy ZUZ30.DOC, equal to the native one; a setting refused is said", async () => {
   const native = runNative("copy", "/dev/null", ["c"], {});
   const page = await openPage(browser, "?c&lpt1=../LPT1.PRN");
   await page.waitForFunction(() => window.glimmer.ended(), { timeout: 60000 });
@@ -345,7 +335,7 @@ await check("?c offers the ASCII copy ZUZ30.DOC, equal to the native one; a sett
 for (const [title, script, option, tag] of [
   ["a trainer entry opened and left: its bonus file in the tray", "keep_bonus.script", "skip", "bonus"],
   ["?p offers LPT1.PRN, equal to the native one", "print.script", "p", "print"]]) {
-  await check(title, async () => {
+  session(tag, title, async () => {
     const path = join(scripts, script);
     const native = runNative(tag, path, [option], {});
     const downloads = join(work, tag + "-downloads");
@@ -389,7 +379,7 @@ async function serveSpoilt(spoil) {
   return other;
 }
 
-await check("an archive or a program that is damaged or cannot be fetched, or a page opened as a file, gets a plain sentence", async () => {
+session("errors", "an archive or a program that is damaged or cannot be fetched, or a page opened as a file, gets a plain sentence", async () => {
   const cases = [["damaged", { "mag.30": bytes => { bytes[bytes.length >> 1] ^= 0xFF; return bytes; } }, /damaged/],
                  ["missing", { "mag.30": null }, /mag\.30\) could not be fetched: the server answered 404/],
                  ["cut off", { "mag.30": "cut" }, /mag\.30\) could not be fetched: the download broke off/],
@@ -412,9 +402,36 @@ await check("an archive or a program that is damaged or cannot be fetched, or a 
   }
 });
 
+// The run ----------------------------------------------------------------------------------------
+
+const unknown = chosen.filter(name => !sessions.has(name));
+if (unknown.length) {
+  console.log(`no session ${unknown.join(", ")}; the sessions are ${[...sessions.keys()].join(", ")}`);
+  process.exit(2);
+}
+const work = mkdtempSync(join(tmpdir(), "glimmer-web-"));
+const server = await serve(site);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+              "--disable-component-update", "--disable-sync", "--user-data-dir=" + mkdtempSync(join(work, "chromium-"))];
+if (process.getuid?.() === 0) args.push("--no-sandbox");
+const browser = await puppeteer.launch({ executablePath: chromium, args, headless: true,
+                                         defaultViewport: { width: 1000, height: 820 } });
+const failures = [];
+for (const name of chosen.length ? chosen : sessions.keys()) {
+  const { label, body } = sessions.get(name);
+  try {
+    await body();
+    console.log("ok  ", label);
+  } catch (e) {
+    console.log("FAIL", label, "-", e.message);
+    failures.push(label);
+  }
+}
 await browser.close();
 server.close();
 if (failures.length) {
   console.log(`${failures.length} failed; the runs are in ${work}`);
   process.exit(1);
 }
+rmSync(work, { recursive: true, force: true });

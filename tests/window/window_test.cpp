@@ -476,6 +476,26 @@ TEST_F(Window, TheLastTextScreenTakesItsScreenshotKeyAndClosesOnAnotherKey) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
+// Ctrl+C copies the screen's text to the clipboard as UTF-8, and the program never sees the key:
+// the introduction card, which any key leaves when there is no mouse, stays.
+TEST_F(Window, TheCopyKeyPutsTheScreensTextOnTheClipboardAndReachesNoProgram) {
+    if (!OnPath("xclip")) GTEST_SKIP() << "xclip is needed";
+    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow({"n"}));
+    ASSERT_TRUE(ScreenShows(IntroCard));
+    Xdotool("key ctrl+c");
+    std::string copied;
+    WhileViewerRuns([&] {
+        copied = Output("DISPLAY=" + Display + " xclip -o -selection clipboard 2>/dev/null");
+        return !copied.empty();
+    });
+    EXPECT_NE(copied.find("\n         Welcome to issue 30 of Glimmerquays, April 1994! Thirty\n"), std::string::npos)
+        << copied;
+    EXPECT_NE(copied.find("\n                          Press any key to continue\n"), std::string::npos) << copied;
+    EXPECT_TRUE(IntroCard(Screenshot())) << "the copy key reached the program";
+    kill(Viewer, SIGTERM);
+    ExpectAForcedEnd();
+}
+
 // Ctrl+F5 never writes through a link in the folder, not even one that leads nowhere yet: the
 // link's number is taken, and the shot goes under the next one.
 TEST_F(Window, TheScreenshotKeyPassesOverALinkOutOfTheFolder) {

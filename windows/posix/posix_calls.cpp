@@ -352,6 +352,23 @@ int posix_closedir(posix_DIR* folder) {
 
 int posix_dirfd(posix_DIR* folder) { return folder->Fd; }
 
+int posix_poll(posix_pollfd* fds, unsigned long count, int milliseconds) {
+    const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(milliseconds < 0 ? 0 : milliseconds);
+    for (;;) {
+        int ready = 0;
+        for (unsigned long i = 0; i < count; ++i) {
+            auto h = reinterpret_cast<HANDLE>(_get_osfhandle(fds[i].fd));
+            DWORD waiting = 0;
+            bool readable = GetFileType(h) != FILE_TYPE_PIPE ||
+                            !PeekNamedPipe(h, nullptr, 0, nullptr, &waiting, nullptr) || waiting > 0;
+            fds[i].revents = readable ? (fds[i].events & POLLIN) : 0;
+            ready += fds[i].revents != 0;
+        }
+        if (ready > 0 || GetTickCount64() >= until) return ready;
+        Sleep(5);
+    }
+}
+
 int posix_statvfs(const char* path, struct posix_statvfs* space) {
     ULARGE_INTEGER available{}, total{}, free{};
     if (!GetDiskFreeSpaceExW(Wide(path).c_str(), &available, &total, &free)) return SetErrno(GetLastError());

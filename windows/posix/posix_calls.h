@@ -81,6 +81,16 @@ posix_dirent* posix_readdir(posix_DIR* folder);
 int posix_closedir(posix_DIR* folder);
 int posix_dirfd(posix_DIR* folder);
 
+// Waits until a descriptor can be read without waiting: a pipe with bytes in it or whose writer
+// has gone, any other file at once.
+struct posix_pollfd {
+    int fd = -1;
+    short events = 0;
+    short revents = 0;
+};
+#define POLLIN 1
+int posix_poll(posix_pollfd* fds, unsigned long count, int milliseconds);
+
 struct posix_statvfs {
     unsigned long long f_bavail = 0;
     unsigned long long f_frsize = 1;
@@ -144,6 +154,8 @@ using ::posix_rename;
 #define closedir posix_closedir
 #define dirfd posix_dirfd
 #define statvfs posix_statvfs
+#define pollfd posix_pollfd
+#define poll posix_poll
 #define passwd posix_passwd
 #define getpwuid posix_getpwuid
 #define getuid posix_getuid
