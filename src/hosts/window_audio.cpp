@@ -74,7 +74,9 @@ void OpenAudioDevice() {
     want.freq = 48000;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = 1024;
+    // 2048 frames, 43 ms at 48 kHz: the main loop wakes for the meters at most every 40 ms, so
+    // it still wakes at each callback, and the sound server is woken half as often as at 1024.
+    want.samples = 2048;
     want.callback = AudioCallback;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
         AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
