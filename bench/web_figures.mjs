@@ -168,7 +168,7 @@ xvfb.kill();
 
 console.log(`first visit, bytes transferred:  page ${summary(page.bytes, "MB")};  window ${summary(native.bytes, "MB on disk")}`);
 console.log(`navigation to the title picture: page ${summary(page.title, "s", 3)};  window ${summary(native.title, "s from its start", 3)}`);
-console.log(`CPU while the menu waits:        page ${summary(page.cpu, "% of a core", 1)};  window ${summary(native.cpu, "% of a core", 1)}`);
+console.log(`CPU while the menu waits:        page ${summary(page.cpu, "% of a core", 1)};  window ${summary(native.cpu, "% of a core", 2)}`);
 for (const [kind, shares] of Object.entries(page.kinds)) {
   if (shares.length === runs) console.log(`  the page's ${kind}: ${summary(shares, "%", 1)}`);
 }
