@@ -46,7 +46,7 @@ void CopyTone(void*, Uint8* out, int length) {
 
 bool PlayTone(int frames) {
     for (int i = 0; i < TonePeriod; ++i) {
-        // A triangle: a tone without a sine a sample.
+        // A triangle wave: a tone with no sine to work out.
         int level = i < TonePeriod / 2 ? i : TonePeriod - i;
         Tone[2 * i] = Tone[2 * i + 1] = static_cast<int16_t>((level - TonePeriod / 4) * 256);
     }
