@@ -20,6 +20,7 @@
 #else
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -386,6 +387,16 @@ bool WriteMember(Source& s, uint64_t payloadStart, int folder, const IndexRecord
     return false;
 }
 
+// The cores the process may run on: under taskset or a container's CPU set fewer than the
+// machine has, and a thread more than those only waits its turn.
+size_t UsableCores() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return static_cast<size_t>(CPU_COUNT(&allowed));
+#endif
+    return std::thread::hardware_concurrency();
+}
+
 // How many threads write the members: inflating is most of the work and the members are
 // independent, so a few cores share it; a small archive is not worth a thread.
 size_t WorkerCount(const std::vector<IndexRecord>& records) {
@@ -394,7 +405,7 @@ size_t WorkerCount(const std::vector<IndexRecord>& records) {
     return 1;
 #else
     constexpr size_t MaxWorkers = 4, MembersPerWorker = 16;
-    size_t cores = std::max<size_t>(1, std::thread::hardware_concurrency());
+    size_t cores = std::max<size_t>(1, UsableCores());
     return std::max<size_t>(1, std::min({MaxWorkers, cores, records.size() / MembersPerWorker}));
 #endif
 }

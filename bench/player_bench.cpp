@@ -1,11 +1,15 @@
 // Mixing cost of the module player: one iteration renders one second of a busy four-channel
 // module (a note on every channel every row, with vibrato and volume slides) at the given rate.
+// Beside it the window's resampling of one second of a mix to a 48 kHz device, by the window's
+// resampler and by SDL's audio stream, each from a source that costs nothing.
 // Run by hand from the release build; not part of the tests.
 #include "bench_machine.h"
+#include "hosts/resampler.h"
 #include "media/media.h"
 #include "music.h"
 #include "pc/pc.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,5 +87,50 @@ void MixOneSecond(benchmark::State& state) {
 }
 
 BENCHMARK(MixOneSecond)->Arg(14000)->Arg(30000)->Unit(benchmark::kMicrosecond);
+
+constexpr int DeviceRate = 48000, DeviceBuffer = 2048;
+
+// A mix that costs nothing to make: the same frames again.
+void SameFrames(int16_t* frames, int count) {
+    for (int i = 0; i < 2 * count; ++i) frames[i] = static_cast<int16_t>((i * 7919) % 20000 - 10000);
+}
+
+void ResampleOneSecond(benchmark::State& state) {
+    const int rate = static_cast<int>(state.range(0));
+    hosts::Resampler resampler(SameFrames, rate, DeviceRate);
+    std::vector<int16_t> out(2 * DeviceBuffer);
+    for (auto _ : state) {
+        for (int done = 0; done < DeviceRate; done += DeviceBuffer) {
+            resampler.Pull(out.data(), DeviceBuffer);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.SetLabel("one second at 48 kHz per iteration");
+}
+
+BENCHMARK(ResampleOneSecond)->Arg(14000)->Arg(30000)->Unit(benchmark::kMicrosecond);
+
+// The same through SDL's stream, filled as the callback filled it: 256 frames at a time.
+void SdlStreamOneSecond(benchmark::State& state) {
+    const int rate = static_cast<int>(state.range(0));
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 2, rate, AUDIO_S16SYS, 2, DeviceRate);
+    std::vector<int16_t> out(2 * DeviceBuffer);
+    int16_t chunk[2 * 256];
+    const int length = static_cast<int>(out.size() * sizeof out[0]);
+    for (auto _ : state) {
+        for (int done = 0; done < DeviceRate; done += DeviceBuffer) {
+            while (SDL_AudioStreamAvailable(stream) < length) {
+                SameFrames(chunk, 256);
+                SDL_AudioStreamPut(stream, chunk, sizeof chunk);
+            }
+            SDL_AudioStreamGet(stream, out.data(), length);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    SDL_FreeAudioStream(stream);
+    state.SetLabel("one second at 48 kHz per iteration");
+}
+
+BENCHMARK(SdlStreamOneSecond)->Arg(14000)->Arg(30000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

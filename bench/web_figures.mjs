@@ -2,9 +2,11 @@
 // the time from navigation to the title picture on the canvas, and the CPU the page's processes
 // use while the main menu waits with music; each the median (and range) of five runs. The page's
 // CPU is also given by process (browser, renderer, GPU, audio service: chromium's --type=).
-// The native window runs under Xvfb: its bytes are the binary and mag.30, its time is from the
-// process start to its first drawing request after reading the title picture (seen by strace),
-// its CPU is the process's own.
+// The native window runs under a private Xvfb as a user runs it, untraced and playing through
+// SDL's audio (SDL's dummy driver unless SDL_AUDIODRIVER names another): its bytes are the
+// binary and mag.30, its time is from its start to the title picture in the middle of the
+// screen (bench/floor/first_light.cpp, from BENCH, the release build's bench folder unless
+// told), its CPU is the process's own.
 // Usage (after scripts/web.sh --build and a release build):
 //   node bench/web_figures.mjs build/web/site build/release/run/glimmerquays
 import puppeteer from "puppeteer-core";
@@ -31,6 +33,15 @@ function cpuSeconds(pids) {
     } catch (e) { /* ended meanwhile */ }
   }
   return ticks / ticksPerSecond;
+}
+
+// CPU seconds of a process, all its threads, to the nanosecond (from their schedstat).
+function runSeconds(pid) {
+  let nanoseconds = 0;
+  for (const task of readdirSync(`/proc/${pid}/task`)) {
+    nanoseconds += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, "utf8").split(" ")[0]);
+  }
+  return nanoseconds / 1e9;
 }
 
 // What a chromium process is: its --type= (and a utility's service), "browser" for the first.
@@ -119,17 +130,21 @@ server.close();
 // The native window ------------------------------------------------------------------------------
 
 const native = { bytes: [], title: [], cpu: [] };
-const display = ":93";
-const xvfb = spawn("Xvfb", [display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], { stdio: "ignore" });
-await sleep(1000);
+const bench = resolve(process.env.BENCH || join(dirname(viewer), "..", "bench"));
+// Xvfb names the display it took on the pipe given to it.
+const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                   { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+const display = ":" + await new Promise(r => xvfb.stdio[3].once("data", d => r(d.toString().trim())));
+const nativeEnv = { ...process.env, DISPLAY: display, SDL_AUDIODRIVER: process.env.SDL_AUDIODRIVER || "dummy" };
 for (let run = 0; run < runs; ++run) {
   const folder = mkdtempSync(join(work, "native-"));
+  copyFileSync(viewer, join(folder, "glimmerquays"));
   copyFileSync(join(dirname(viewer), "mag.30"), join(folder, "mag.30"));
   native.bytes.push((statSync(viewer).size + statSync(join(folder, "mag.30")).size) / 1e6);
-  const trace = join(folder, "trace.txt");
-  const child = spawn("strace", ["-f", "-ttt", "-e", "trace=execve,openat,writev,sendmsg,sendto,write", "-o", trace,
-                                 viewer, "skip"],
-                      { cwd: folder, stdio: "ignore", env: { ...process.env, DISPLAY: display, GLIMMER_AUDIO: "null" } });
+  // The title: one start to its first picture, which first_light ends.
+  native.title.push(Number(execFileSync(join(bench, "first_light"), ["./glimmerquays", "skip"],
+                                        { cwd: folder, env: nativeEnv }).toString()) / 1000);
+  const child = spawn("./glimmerquays", ["skip"], { cwd: folder, stdio: "ignore", env: nativeEnv });
   await sleep(9000);
   // The card's prompt, clicked through the window: the menu waits with music.
   const window = execFileSync("xdotool", ["search", "--name", "Glimmerquays"], { env: { ...process.env, DISPLAY: display } })
@@ -141,27 +156,19 @@ for (let run = 0; run < runs; ++run) {
   const x = Math.round((w - pw) / 2 + 300.5 * pw / 640), y = Math.round((h - ph) / 2 + 330.5 * ph / 350);
   execFileSync("xdotool", ["mousemove", "--window", window, String(x), String(y), "click", "1"], { env: { ...process.env, DISPLAY: display } });
   await sleep(3000);
-  const pids = tree(child.pid).slice(1);   // the viewer, not strace
-  const before = cpuSeconds(pids), start = Date.now();
+  const before = runSeconds(child.pid), start = Date.now();
   await sleep(10000);
-  native.cpu.push((cpuSeconds(pids) - before) / ((Date.now() - start) / 1000) * 100);
-  // The viewer ends on SIGTERM, and strace with it.
+  native.cpu.push((runSeconds(child.pid) - before) / ((Date.now() - start) / 1000) * 100);
   const ended = new Promise(r => child.once("exit", r));
-  for (const pid of pids) process.kill(pid, "SIGTERM");
+  child.kill("SIGTERM");
   await ended;
-  const lines = readFileSync(trace, "utf8").split("\n");
-  const started = Number(lines.find(l => l.includes("execve("))?.split(/\s+/)[1]);
-  // The viewer's own read of the picture (the extractor before it writes the file).
-  const picture = lines.findIndex(l => /openat\(.*intro\.pcx.*O_RDONLY/i.test(l));
-  const drawn = lines.slice(picture).find(l => /(writev|sendmsg|write)\(\d+,/.test(l) && !/write\([12],/.test(l));
-  native.title.push(Number(drawn?.split(/\s+/)[1]) - started);
   console.error(`window run ${run + 1}: ${native.title[run]} s, ${native.cpu[run]} %`);
 }
 xvfb.kill();
 
 console.log(`first visit, bytes transferred:  page ${summary(page.bytes, "MB")};  window ${summary(native.bytes, "MB on disk")}`);
-console.log(`navigation to the title picture: page ${summary(page.title, "s", 3)};  window ${summary(native.title, "s from exec", 3)}`);
-console.log(`CPU while the menu waits:        page ${summary(page.cpu, "% of a core", 1)};  window ${summary(native.cpu, "% of a core", 1)}`);
+console.log(`navigation to the title picture: page ${summary(page.title, "s", 3)};  window ${summary(native.title, "s from its start", 3)}`);
+console.log(`CPU while the menu waits:        page ${summary(page.cpu, "% of a core", 1)};  window ${summary(native.cpu, "% of a core", 2)}`);
 for (const [kind, shares] of Object.entries(page.kinds)) {
   if (shares.length === runs) console.log(`  the page's ${kind}: ${summary(shares, "%", 1)}`);
 }

@@ -6,24 +6,35 @@
 #
 # FIGURE is one of
 #   menu   CPU of each viewer (all its threads) over SECONDS on the main menu with the music
-#          playing and the meters moving; the builds run at the same time, side by side on one
-#          X server (whose own CPU is printed for all of them together)
-#   still  the same on a still screen: an archive packed without the tunes (needs MAGPACK and
-#          MAGEXTRACT, the packer and extractor of a build, and CONTENT, its content folder)
+#          playing and the meters moving, beside the fair floor: a bare X client that sends the
+#          meters' rectangles and plays a tone on an SDL audio device of the viewer's buffer
+#          (x_floor audio FRAMES, FRAMES 2048 unless told). First on SDL's dummy audio driver
+#          (unless SDL_AUDIODRIVER names another), then, where PulseAudio is installed, each of
+#          them with a sound server of its own, a PulseAudio with a null sink started for the
+#          run, whose CPU is counted with its client's. The builds and the floor run at the same
+#          time, side by side on one X server (whose own CPU is printed for all of them).
+#          PulseAudio is Debian's pulseaudio package (apt-get install pulseaudio): only these
+#          figures need it, no test does.
+#   still  the viewers alone on a still screen: an archive packed without the tunes (needs
+#          MAGPACK and MAGEXTRACT, the packer and extractor of a build, and CONTENT, its content
+#          folder)
 #   rss    peak resident memory (VmHWM) of a session: title, intro, menu, an article, a
 #          screen-shot picture, the sound configuration, the menu again, then the exit
-#   floor  the menu figure, with two yardsticks beside the viewers: a bare X client waking 25
-#          times a second, alone and sending two small rectangles a wake (bench/floor/x_floor.cpp)
+#   floor  the menu figure on the dummy driver, with three yardsticks beside the viewers: a bare
+#          X client waking 25 times a second, alone, sending two small rectangles a wake, and
+#          that with the audio device (bench/floor/x_floor.cpp)
 #   launch milliseconds from the start to the first picture in the middle of the screen (the
 #          title), beside a bare SDL window (bench/floor/first_light.cpp, sdl_window.cpp); one
 #          start a round for each build and the yardstick, in turn
 # The yardsticks are taken from BENCH, a release build's bench folder (build/release/bench
 # unless told).
 # Each RUN_DIR holds a glimmerquays binary (a release build's run folder), or for the launch a
-# glimmerquays.exe (build/windows/run, started under Wine); mag.30 is taken from the first. For the memory the builds take turns in every round; the median and range of each
-# are printed at the end. Machine settings pass through the
-# environment (SDL_AUDIODRIVER=dummy plays into SDL's device that plays nowhere; without it and
-# without a sound card the music renders in the main loop, silent). Needs Xvfb and xdotool.
+# glimmerquays.exe (build/windows/run, started under Wine); mag.30 is taken from the first. For
+# the memory the builds take turns in every round; the median and range of each are printed at
+# the end, for CPU with the wakes a second (its threads' turns on a processor). Machine settings
+# pass through the environment (SDL_AUDIODRIVER=dummy plays into SDL's device that plays
+# nowhere, the default of menu and floor; without a driver and without a sound card the music
+# renders in the main loop, silent). Needs Xvfb and xdotool.
 set -eu
 figure=${1:?"usage: $0 menu|still|rss|floor|launch [-r ROUNDS] [-s SECONDS] RUN_DIR..."}
 shift
@@ -39,11 +50,15 @@ shift $((OPTIND - 1))
 [ $# -ge 1 ] || { echo "no run folder given" >&2; exit 2; }
 case $figure in menu | still | rss | floor | launch) ;; *) echo "unknown figure $figure" >&2; exit 2 ;; esac
 bench=$(cd "${BENCH:-$(dirname "$0")/../build/release/bench}" && pwd)
+frames=${FRAMES:-2048}
+case $figure in menu | floor) export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ;; esac
 
 scratch=$(mktemp -d)
 xvfb=
+servers=()
 cleanup() {
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -76,12 +91,29 @@ viewer_folder() {
   echo "$folder"
 }
 
+# A sound server for one client: a PulseAudio of its own with a null sink at 48 kHz. Its pid
+# goes to `server` (and `servers`), what its client is started with to `client_env`.
+server=
+client_env=()
+start_server() {
+  local dir
+  dir=$(mktemp -d "$scratch/pulse.XXXX")
+  printf '%s\n' "load-module module-null-sink sink_name=null rate=48000" "set-default-sink null" \
+    "load-module module-native-protocol-unix socket=$dir/native auth-anonymous=1" >"$dir/default.pa"
+  HOME=$dir XDG_RUNTIME_DIR=$dir XDG_CONFIG_HOME=$dir pulseaudio -n -F "$dir/default.pa" --daemonize=no \
+    --exit-idle-time=-1 --use-pid-file=no --log-target=stderr >"$dir/log" 2>&1 &
+  server=$!
+  servers+=("$server")
+  for _ in $(seq 50); do [ -S "$dir/native" ] && break; sleep 0.1; done
+  client_env=(SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$dir/native")
+}
+
 # Starts the viewer of folder $1 in a folder of its own and brings it to the main menu.
 viewer=
 start() {
   local folder
   folder=$(viewer_folder "$1")
-  (cd "$folder" && exec ./glimmerquays skip >/dev/null 2>&1) &
+  (cd "$folder" && exec env "${client_env[@]}" ./glimmerquays skip >/dev/null 2>&1) &
   viewer=$!
   window=$(xdotool search --sync --onlyvisible --pid "$viewer" | head -1)
   xdotool windowraise "$window"
@@ -95,10 +127,10 @@ stop() {
   wait "$viewer" 2>/dev/null || true
 }
 
-# Nanoseconds a process has run on a processor, all its threads.
-runtime() { cat /proc/"$1"/task/*/schedstat | awk '{ t += $1 } END { print t }'; }
+# Nanoseconds a process has run on a processor and its turns there, all its threads.
+runtime() { cat /proc/"$1"/task/*/schedstat | awk '{ t += $1; n += $3 } END { print t, n }'; }
 
-# Per cent of a core each process named has used over SECONDS.
+# Per cent of a core each process named has used over SECONDS, and its wakes a second.
 measure_cpu() {
   local pid before=() after=() t0 t1
   for pid in "$@"; do before+=("$(runtime "$pid")"); done
@@ -107,7 +139,8 @@ measure_cpu() {
   for pid in "$@"; do after+=("$(runtime "$pid")"); done
   t1=$(date +%s%N)
   for i in "${!before[@]}"; do
-    awk -v d=$((after[i] - before[i])) -v t=$((t1 - t0)) 'BEGIN { printf "%.3f\n", 100 * d / t }'
+    echo "${before[i]} ${after[i]}" |
+      awk -v t=$((t1 - t0)) '{ printf "%.3f %.0f\n", 100 * ($3 - $1) / t, ($4 - $2) * 1e9 / t }'
   done
 }
 
@@ -127,14 +160,21 @@ measure_rss() {
   printf "%.2f\n" "$last"
 }
 
+# The figure's yardsticks, each a command line of the bench folder run beside the viewers.
+yardsticks=()
+case $figure in
+  floor) yardsticks=("x_floor wake" "x_floor put" "x_floor audio $frames") ;;
+  menu) yardsticks=("x_floor audio $frames") ;;
+  launch) yardsticks=("sdl_window") ;;
+esac
+
 # What column INDEX measures: a run folder, or after them the figure's yardsticks.
 label() {
   local index=$1
   shift
   if [ "$index" -le $# ]; then echo "${!index}"
   elif [ "$figure" = launch ]; then echo "bare SDL window"
-  elif [ "$index" -eq $(($# + 1)) ]; then echo "x_floor wake"
-  else echo "x_floor put"
+  else echo "${yardsticks[index - $# - 1]}"
   fi
 }
 
@@ -148,6 +188,49 @@ measure_launch() {
   else
     (cd "$folder" && "$bench/first_light" ./glimmerquays skip)
   fi
+}
+
+# One measurement of the CPU of every column at the same time: with a sound server each when
+# $1 is "server". Lines "KEY CPU WAKES" go to the results: the column's number, or for the
+# server pass c (the client), s (its server) and t (the two) before it; x and the pass for the
+# X server.
+measure_columns() {
+  local pass=$1 clients=() owners=() values cpu wakes scpu swakes total column
+  shift
+  client_env=()
+  for column in "$@" "${yardsticks[@]}"; do
+    [ "$pass" = server ] && start_server && owners+=("$server")
+    if [ -d "$column" ]; then
+      start "$column"
+      clients+=("$viewer")
+    else
+      # shellcheck disable=SC2086
+      env "${client_env[@]}" "$bench"/$column &
+      clients+=("$!")
+    fi
+  done
+  sleep 1
+  mapfile -t values < <(measure_cpu "${clients[@]}" "${owners[@]}" "$xvfb")
+  local count=${#clients[@]}
+  for index in $(seq "$count"); do
+    read -r cpu wakes <<<"${values[index - 1]}"
+    if [ "$pass" = plain ]; then
+      echo "round $round  $(label "$index" "$@")  CPU $cpu%, $wakes wakes/s"
+      echo "$index $cpu $wakes" >>"$results"
+    else
+      read -r scpu swakes <<<"${values[count + index - 1]}"
+      total=$(awk -v a="$cpu" -v b="$scpu" 'BEGIN { printf "%.3f", a + b }')
+      echo "round $round  $(label "$index" "$@") and its server  CPU $cpu% + $scpu% = $total%," \
+        "$wakes + $swakes wakes/s"
+      printf 'c%s %s %s\ns%s %s %s\nt%s %s 0\n' "$index" "$cpu" "$wakes" "$index" "$scpu" "$swakes" "$index" \
+        "$total" >>"$results"
+    fi
+  done
+  read -r cpu wakes <<<"${values[${#values[@]} - 1]}"
+  echo "round $round  X server ($pass pass)  CPU $cpu%"
+  echo "x$pass $cpu $wakes" >>"$results"
+  for viewer in "${clients[@]}"; do stop; done
+  for pid in "${owners[@]}"; do kill "$pid" 2>/dev/null || true; done
 }
 
 results=$scratch/results
@@ -177,45 +260,51 @@ for round in $(seq "$rounds"); do
     done
     continue
   fi
-  viewers=()
-  for dir in "$@"; do
-    start "$dir"
-    viewers+=("$viewer")
-  done
-  if [ "$figure" = floor ]; then
-    for mode in wake put; do
-      "$bench/x_floor" "$mode" &
-      viewers+=("$!")
-    done
-    sleep 1
-  fi
-  mapfile -t values < <(measure_cpu "${viewers[@]}" "$xvfb")
-  for index in $(seq ${#viewers[@]}); do
-    echo "round $round  $(label "$index" "$@")  CPU ${values[index - 1]}%"
-    echo "$index ${values[index - 1]}" >>"$results"
-  done
-  echo "round $round  X server  CPU ${values[${#viewers[@]}]}%"
-  echo "0 ${values[${#viewers[@]}]}" >>"$results"
-  for viewer in "${viewers[@]}"; do stop; done
+  measure_columns plain "$@"
+  if [ "$figure" = menu ] && command -v pulseaudio >/dev/null; then measure_columns server "$@"; fi
 done
 
-# The median and range of each build's figures.
-summary() {
-  sort -n | awk -v what="$1" '
+# The median, range and count of the results of KEY, in field FIELD (2 the figure, 3 the wakes).
+median_of() {
+  awk -v k="$1" -v f="$2" '$1 == k { print $f }' "$results" | sort -n | awk '
     { v[NR] = $1 }
-    END {
-      if (NR == 0) exit
-      m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-      printf "%s: median %.3f (%.3f-%.3f), %d rounds\n", what, m, v[1], v[NR], NR
-    }'
+    END { if (NR) printf "%.3f %.3f %.3f %d\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[1], v[NR], NR }'
 }
-unit="CPU %"
-[ "$figure" = rss ] && unit="peak RSS MiB"
-[ "$figure" = launch ] && unit="launch ms"
-columns=$#
-[ "$figure" = floor ] && columns=$(($# + 2))
-[ "$figure" = launch ] && columns=$(($# + 1))
-for index in $(seq $columns); do
-  awk -v i=$index '$1 == i { print $2 }' "$results" | summary "$(label "$index" "$@")  $unit"
-done
-awk '$1 == 0 { print $2 }' "$results" | summary "X server, all viewers  CPU %"
+
+# A summary line of what KEY measures, with its wakes a second when $3 says so.
+summary() {
+  local m lo hi n line
+  read -r m lo hi n <<<"$(median_of "$2" 2)"
+  [ -n "${n:-}" ] || return 0
+  line="$1: median $m ($lo-$hi), $n rounds"
+  [ -n "${3:-}" ] && line="$line, $(median_of "$2" 3 | awk '{ printf "%.0f", $1 }') wakes/s"
+  echo "$line"
+}
+
+unit="CPU %" wakes=1
+[ "$figure" = rss ] && unit="peak RSS MiB" wakes=
+[ "$figure" = launch ] && unit="launch ms" wakes=
+columns=$(($# + ${#yardsticks[@]}))
+for index in $(seq $columns); do summary "$(label "$index" "$@")  $unit" "$index" $wakes; done
+summary "X server, all of them  CPU %" xplain
+if grep -q '^t' "$results" 2>/dev/null; then
+  echo "each with a sound server of its own:"
+  for index in $(seq $columns); do
+    summary "$(label "$index" "$@")  CPU %" "c$index" 1
+    summary "$(label "$index" "$@")'s server  CPU %" "s$index" 1
+    summary "$(label "$index" "$@") and its server  CPU %" "t$index"
+  done
+  summary "X server, all of them  CPU %" xserver
+fi
+# Each build against the fair floor, the last column, median to median.
+ratio() {
+  awk -v a="$(median_of "$1" 2 | cut -d' ' -f1)" -v b="$(median_of "$2" 2 | cut -d' ' -f1)" \
+    'BEGIN { printf "%.2fx", a / b }'
+}
+if [ "$figure" = menu ]; then
+  for index in $(seq $#); do
+    line="$(label "$index" "$@") against the floor: $(ratio "$index" "$columns")"
+    grep -q '^t' "$results" && line="$line, with the servers $(ratio "t$index" "t$columns")"
+    echo "$line"
+  done
+fi

@@ -2,10 +2,14 @@
 // meter frames a second must. It opens a 1024x768 window, wakes every 40 ms on poll() of its
 // X connection and an eventfd (as the window host waits), and with "put" changes 30 rows in
 // each of two 12x300 rectangles of a shared-memory image and sends both (two XShmPutImage and
-// an XFlush), as the window host does for the level meters. Run side by side with the viewer
-// by bench/window_figures.sh floor.
+// an XFlush), as the window host does for the level meters. "audio" puts as "put" does and
+// plays a tone on an SDL audio device opened as the viewer opens its own (48 kHz, 16-bit
+// stereo, FRAMES a buffer, 2048 unless told), filled by a callback that only copies the tone:
+// what a menu with music costs at the least. Run side by side with the viewer by
+// bench/window_figures.sh floor and menu.
 //
-//   x_floor wake|put
+//   x_floor wake|put|audio [FRAMES]
+#include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -16,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -26,13 +31,54 @@ uint64_t Micros() {
             .count());
 }
 
+// One period of a 375 Hz tone at 48 kHz, copied out again and again.
+constexpr int TonePeriod = 128;
+int16_t Tone[2 * TonePeriod];
+int ToneAt = 0;
+
+void CopyTone(void*, Uint8* out, int length) {
+    auto* frames = reinterpret_cast<int16_t*>(out);
+    for (int i = 0; i < length / 4; ++i, ToneAt = (ToneAt + 1) % TonePeriod) {
+        frames[2 * i] = Tone[2 * ToneAt];
+        frames[2 * i + 1] = Tone[2 * ToneAt + 1];
+    }
+}
+
+bool PlayTone(int frames) {
+    for (int i = 0; i < TonePeriod; ++i) {
+        // A triangle wave: a tone with no sine to work out.
+        int level = i < TonePeriod / 2 ? i : TonePeriod - i;
+        Tone[2 * i] = Tone[2 * i + 1] = static_cast<int16_t>((level - TonePeriod / 4) * 256);
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = 48000;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = static_cast<Uint16>(frames);
+    want.callback = CopyTone;
+    // SIGTERM ends it, as it ends the viewer.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) return false;
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool put = argc > 1 && std::strcmp(argv[1], "put") == 0;
-    if (argc != 2 || (!put && std::strcmp(argv[1], "wake") != 0)) {
-        std::fprintf(stderr, "usage: x_floor wake|put\n");
+    const bool audio = argc > 1 && std::strcmp(argv[1], "audio") == 0;
+    const bool put = audio || (argc > 1 && std::strcmp(argv[1], "put") == 0);
+    const int frames = audio && argc == 3 ? std::atoi(argv[2]) : 2048;
+    if (argc < 2 || argc > (audio ? 3 : 2) || (!put && std::strcmp(argv[1], "wake") != 0) || frames <= 0 ||
+        frames > 32768) {
+        std::fprintf(stderr, "usage: x_floor wake|put|audio [FRAMES]\n");
         return 2;
+    }
+    if (audio && !PlayTone(frames)) {
+        std::fprintf(stderr, "x_floor: no audio device (%s)\n", SDL_GetError());
+        return 1;
     }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr || !XShmQueryExtension(display)) {

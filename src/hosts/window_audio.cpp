@@ -1,14 +1,15 @@
 // The window host's sound output: one SDL device for the whole session, opened at the first
-// tune, pulling the renderer's frames at their own rate through SDL's resampling.
+// tune, pulling the renderer's frames at their own rate through the resampler.
 #include "hosts/hosts.h"
+#include "hosts/resampler.h"
 #include "hosts/window.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace hosts::window {
 
@@ -17,35 +18,29 @@ using namespace pc;
 namespace {
 
 // Audio: one device for the whole session, opened at the first tune; the renderer's frames at
-// its own rate, resampled by SDL to the device. The callback wakes the main loop, whose wait
-// then sees the new levels and song position.
+// its own rate, resampled to the device. The callback wakes the main loop, whose wait then sees
+// the new levels and song position.
 bool AudioTried = false;
 SDL_AudioDeviceID AudioDevice = 0;
-SDL_AudioStream* AudioStream = nullptr;
 SDL_AudioSpec DeviceFormat{};
-AudioRenderer Renderer = nullptr;
+std::unique_ptr<Resampler> Music;
 
 void AudioCallback(void*, Uint8* out, int length) {
-    int got = 0;
-    if (Renderer != nullptr) {
-        int16_t chunk[2 * 256];
-        while (SDL_AudioStreamAvailable(AudioStream) < length) {
-            Renderer(chunk, 256);
-            if (SDL_AudioStreamPut(AudioStream, chunk, sizeof chunk) != 0) break;
-        }
-        got = std::max(SDL_AudioStreamGet(AudioStream, out, length), 0);
-        static Uint64 lastWake = 0;
-        Uint64 now = SDL_GetTicks64();
-        if (now - lastWake >= AudioTurnMicroseconds / 1000 && !AudioWakePending.exchange(true)) {
-            lastWake = now;
-            if (!WakeDisplayWait() && AudioWakeEvent != 0) {
-                SDL_Event wake{};
-                wake.type = AudioWakeEvent;
-                SDL_PushEvent(&wake);
-            }
+    if (Music == nullptr) {
+        std::memset(out, 0, static_cast<size_t>(length));
+        return;
+    }
+    Music->Pull(reinterpret_cast<int16_t*>(out), length / 4);
+    static Uint64 lastWake = 0;
+    Uint64 now = SDL_GetTicks64();
+    if (now - lastWake >= AudioTurnMicroseconds / 1000 && !AudioWakePending.exchange(true)) {
+        lastWake = now;
+        if (!WakeDisplayWait() && AudioWakeEvent != 0) {
+            SDL_Event wake{};
+            wake.type = AudioWakeEvent;
+            SDL_PushEvent(&wake);
         }
     }
-    if (got < length) std::memset(out + got, 0, static_cast<size_t>(length - got));
 }
 
 }  // namespace
@@ -76,7 +71,9 @@ void OpenAudioDevice() {
     want.freq = 48000;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = 1024;
+    // 2048 frames, 43 ms at 48 kHz: the main loop wakes for the meters at most every 40 ms, so
+    // it still wakes at each callback, and the sound server is woken half as often as at 1024.
+    want.samples = 2048;
     want.callback = AudioCallback;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
         AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
@@ -95,12 +92,9 @@ void OpenAudioDevice() {
 bool StartAudio(AudioRenderer renderer, int rate) {
     if (!AudioTried) OpenAudioDevice();
     if (AudioDevice == 0) return false;
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_S16SYS, 2, rate, DeviceFormat.format, DeviceFormat.channels, DeviceFormat.freq);
-    if (stream == nullptr) return false;
+    auto music = std::make_unique<Resampler>(renderer, rate, DeviceFormat.freq);
     SDL_LockAudioDevice(AudioDevice);
-    AudioStream = stream;
-    Renderer = renderer;
+    Music = std::move(music);
     SDL_UnlockAudioDevice(AudioDevice);
     SDL_PauseAudioDevice(AudioDevice, 0);
     return true;
@@ -111,9 +105,7 @@ void StopAudio() {
     if (AudioDevice == 0) return;
     SDL_PauseAudioDevice(AudioDevice, 1);
     SDL_LockAudioDevice(AudioDevice);
-    Renderer = nullptr;
-    if (AudioStream != nullptr) SDL_FreeAudioStream(AudioStream);
-    AudioStream = nullptr;
+    std::unique_ptr<Resampler> ended = std::move(Music);  // freed once the lock is let go
     SDL_UnlockAudioDevice(AudioDevice);
 }
 

@@ -141,9 +141,11 @@ void PresentToX(const Target& t) {
 
 // Waits on the X connection and the audio's counter itself: SDL's own wait asks the server for
 // events half a dozen times around each sleep. Events the X library has already read (a
-// present's reply brings them along) are not seen by poll, so SDL takes them first; when the
-// library holds none, SDL's pump (itself half a dozen reads of the connection) runs only every
-// quarter of a second, for its own timers (the screen saver, a delayed focus change).
+// present's reply brings them along) are not seen by poll, so SDL takes them first. SDL's pump
+// (itself half a dozen reads of the connection) runs when poll finds the connection readable,
+// and otherwise only every quarter of a second, for its own timers (the screen saver, a delayed
+// focus change). After a quiet timeout or a wake by the audio's counter alone the connection is
+// known to hold nothing, and SDL is not asked for a millisecond (see TakeEvents).
 void WaitOnXConnection(int milliseconds) {
     constexpr uint64_t SdlTimersEvery = 250000;
     bool pump = QLength(XDisplay) > 0 || Micros() - LastSdlPump >= SdlTimersEvery;
@@ -154,9 +156,9 @@ void WaitOnXConnection(int milliseconds) {
         uint64_t count = 0;
         if (read(AudioWakeFd, &count, sizeof count) == sizeof count) AudioWakePending = false;
     }
-    // After a quiet timeout the connection is known to hold nothing: no need to ask again yet.
-    if (ready == 0) {
+    if (ready >= 0 && watched[0].revents == 0) {
         LastPump = Micros();
+        TakeQueuedEvents();
     } else {
         TakeEvents(watched[0].revents != 0);
     }
