@@ -32,9 +32,10 @@ double BesselI0(double x) {
 float TableStep(int t) {
     if (t == 0) return 1.0f;
     constexpr double Beta = 0.1102 * (80.0 - 8.7);
-    double u = (1.0 - t) / TableEnd;  // the window is laid out one step off its centre
+    constexpr double Pi = 3.14159265358979323846;  // M_PI, which standard C++ does not promise
+    double u = (1.0 - t) / TableEnd;               // the window is laid out one step off its centre
     float window = static_cast<float>(BesselI0(Beta * std::sqrt(1.0 - u * u)) / BesselI0(Beta));
-    float x = static_cast<float>(t) / StepsPerCrossing * static_cast<float>(M_PI);
+    float x = static_cast<float>(t) / StepsPerCrossing * static_cast<float>(Pi);
     return window * (std::sin(x) / x);
 }
 
