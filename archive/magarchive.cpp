@@ -387,10 +387,14 @@ bool WriteMember(Source& s, uint64_t payloadStart, int folder, const IndexRecord
     return false;
 }
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A page without threads writes the members on its one thread.
+size_t WorkerCount(const std::vector<IndexRecord>&) { return 1; }
+#else
 // The cores the process may run on: under taskset or a container's CPU set fewer than the
 // machine has, and a thread more than those only waits its turn.
 size_t UsableCores() {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#if defined(__linux__)
     cpu_set_t allowed;
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return static_cast<size_t>(CPU_COUNT(&allowed));
 #endif
@@ -400,15 +404,11 @@ size_t UsableCores() {
 // How many threads write the members: inflating is most of the work and the members are
 // independent, so a few cores share it; a small archive is not worth a thread.
 size_t WorkerCount(const std::vector<IndexRecord>& records) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    (void)records;
-    return 1;
-#else
     constexpr size_t MaxWorkers = 4, MembersPerWorker = 16;
     size_t cores = std::max<size_t>(1, UsableCores());
     return std::max<size_t>(1, std::min({MaxWorkers, cores, records.size() / MembersPerWorker}));
-#endif
 }
+#endif
 
 // Writes every member into the folder, each by whichever worker takes it next; the first
 // failure stops every worker. `created` tells which members' files were made.
