@@ -41,6 +41,8 @@ EM_ASYNC_JS(void, WebWait, (int ms), { await Module.host.wait(ms); });
 EM_JS(void, WebEnded, (), { Module.host.ended(); });
 EM_JS(void, WebUnpacked, (), { Module.host.unpacked(); });
 EM_JS(void, WebArchiveDamaged, (const char* reason), { Module.host.damaged(UTF8ToString(reason)); });
+// The screen's text, UTF-8 lines, each time it differs from what the page last had.
+EM_JS(void, WebScreenText, (const char* text), { Module.host.screenText(UTF8ToString(text)); });
 // clang-format on
 
 namespace hosts::web {
@@ -69,6 +71,23 @@ std::vector<uint8_t> Rgba;
 int MusicRate = 0;
 
 uint64_t Micros() { return static_cast<uint64_t>((emscripten_get_now() - StartMs) * 1000.0); }
+
+// The screen's text for the page: looked at only after the screen changed, at most five times a
+// second, and handed over only when it differs from the last.
+constexpr uint64_t TextInterval = 200000;
+bool TextStale = false;
+uint64_t NextTextLook = 0;
+std::string LastText;
+
+void OfferText(bool now) {
+    if (!TextStale || (!now && Micros() < NextTextLook)) return;
+    TextStale = false;
+    NextTextLook = Micros() + TextInterval;
+    std::string text = ScreenText();
+    if (text == LastText) return;
+    LastText = std::move(text);
+    WebScreenText(LastText.c_str());
+}
 
 void PumpAudio() {
     if (MusicRate == 0) return;
@@ -114,6 +133,8 @@ void Present() {
         }
         WebPresent(Rgba.data(), w, h, r.X1, r.Y1, rw, rh);
     }
+    TextStale = TextStale || !Changed.empty();
+    OfferText(false);
 }
 
 namespace {
@@ -166,12 +187,17 @@ uint64_t MusicDueAt() {
 // what the user did meanwhile; a key, a click or a move ends the wait at once.
 void WaitForEvents(uint64_t until) {
     uint64_t now = Micros();
+    // A change of the text held back by the interval is looked at when the interval ends.
+    if (TextStale) until = std::min(until, std::max(now, NextTextLook));
     WebWait(static_cast<int>((until > now ? until - now + 999 : 0) / 1000));
     TakeEvents();
+    OfferText(false);
 }
 
 bool Open() {
     StartMs = emscripten_get_now();
+    TextStale = false;
+    LastText.clear();
     Loop.Now = Micros;
     Loop.TakeEvents = TakeEvents;
     Loop.WaitForEvents = WaitForEvents;
@@ -193,6 +219,7 @@ void Close() {
     // The last screen stays on the canvas: the next issue's lines, or a start-up notice.
     Loop.LayoutChanged = true;
     Present();
+    OfferText(true);
     WebEnded();
 }
 

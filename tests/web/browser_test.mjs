@@ -127,6 +127,33 @@ async function pagePoint(page, x, y) {
   }, x, y);
 }
 
+// The screen's text reaches the live region once the screen has settled, and the clipboard by
+// Ctrl+C on the canvas (`byKey`) or by the Copy text button; Ctrl+C does not reach the program.
+async function checkText(page, expected, label, byKey) {
+  try {
+    await page.waitForFunction(text => document.getElementById("text").textContent === text,
+                               { polling: 100, timeout: 10000 }, expected);
+  } catch (e) {
+    const got = await page.$eval("#text", t => t.textContent);
+    throw new Error(`${label}: the live region holds ${JSON.stringify(got.slice(0, 200))}, not the headless run's text`);
+  }
+  await page.evaluate(() => navigator.clipboard.writeText(""));
+  if (byKey) {
+    await page.keyboard.down("Control");
+    await page.keyboard.press("c");
+    await page.keyboard.up("Control");
+  } else {
+    await page.click("#copy");
+  }
+  let copied = "";
+  for (let tries = 0; tries < 50 && copied !== expected; ++tries) {
+    await new Promise(r => setTimeout(r, 50));
+    copied = await page.evaluate(() => navigator.clipboard.readText());
+  }
+  if (copied !== expected) throw new Error(`${label}: the clipboard holds ${JSON.stringify(copied.slice(0, 200))}`);
+  if (!await stillShown(page, 300)) throw new Error(`${label}: copying the text changed the screen`);
+}
+
 const scanKeys = { 72: "ArrowUp", 80: "ArrowDown", 75: "ArrowLeft", 77: "ArrowRight", 71: "Home", 79: "End",
                    73: "PageUp", 81: "PageDown", 59: "F1" };
 const codeKeys = { 13: "Enter", 27: "Escape", 8: "Backspace", 9: "Tab", 32: " " };
@@ -135,6 +162,7 @@ const codeKeys = { 13: "Enter", 27: "Escape", 8: "Backspace", 9: "Tab", 32: " " 
 async function replay(page, script, shots, label) {
   let mouse = [0, 0];   // where the driver starts
   const pointerMask = () => [mouse[0] - 1, mouse[1], mouse[0] + 15, mouse[1] + 16];
+  let copies = 0;
   for (const raw of readFileSync(script, "utf8").split("\n")) {
     const words = raw.replace(/#.*/, "").trim().split(/\s+/);
     const [verb, a, b] = words;
@@ -152,6 +180,8 @@ async function replay(page, script, shots, label) {
       await page.keyboard.press(scanKeys[Number(a)]);
     } else if (verb === "type") {
       await page.keyboard.type(words.slice(1).join(" "));
+    } else if (verb === "shot" && a.endsWith(".txt")) {
+      await checkText(page, readFileSync(join(shots, a), "utf8"), `${label}: ${a}`, copies++ % 2 === 0);
     } else if (verb === "shot") {
       const png = join(shots, a + ".png");
       if (!existsSync(png)) continue;
@@ -168,6 +198,7 @@ async function replay(page, script, shots, label) {
 async function openPage(browser, query, whileLoading, downloads) {
   const context = await browser.createBrowserContext(
     downloads ? { downloadBehavior: { policy: "allow", downloadPath: downloads } } : {});
+  await context.overridePermissions(origin, ["clipboard-read", "clipboard-sanitized-write"]);
   const page = await context.newPage();
   page.on("pageerror", e => console.log("page error:", e.message));
   if (whileLoading) {
