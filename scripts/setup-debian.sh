@@ -7,13 +7,13 @@
 #            browser edition's compiler, browser and Node's package tool (scripts/test.sh; the
 #            default)
 #   fuzz     the viewer's build and clang with libFuzzer, for the fuzz targets (fuzz/guard.sh)
-#   web      the viewer's build and the browser edition's compiler and Node (scripts/web.sh)
+#   web      the viewer's build, the browser edition's compiler, Node and brotli (scripts/web.sh)
 set -eu
 run="build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev libxmp-dev zlib1g-dev"
 # dpkg-buildflags and dpkg-shlibdeps, and file, by which cpack tells the binaries among the files.
 package="$run dpkg-dev file"
 test="$package libgtest-dev libgmock-dev libpng-dev clang-format libbenchmark-dev libsdl2-image-dev unzip arj tecnoballz-data xvfb xdotool
-  openbox xclip lintian desktop-file-utils appstream man-db emscripten chromium"
+  openbox xclip lintian desktop-file-utils appstream man-db emscripten brotli chromium"
 case "${1:-test}" in
   run) packages="$run" ;;
   package) packages="$package" ;;
@@ -22,7 +22,7 @@ case "${1:-test}" in
     command -v npm >/dev/null || packages="$packages npm"
     ;;
   fuzz) packages="$run clang libclang-rt-dev" ;;
-  web) packages="$run emscripten" ;;
+  web) packages="$run emscripten brotli" ;;
   *) echo "usage: $0 [run|package|test|fuzz|web]" >&2; exit 2 ;;
 esac
 missing=""

@@ -10,7 +10,8 @@
 import puppeteer from "puppeteer-core";
 import { serve } from "../../web/serve.mjs";
 import { execFileSync, spawnSync } from "node:child_process";
-import { createServer } from "node:http";
+import { createServer, get as httpGet } from "node:http";
+import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -388,49 +389,167 @@ for (const [title, script, option, tag] of [
   });
 }
 
-// Serves the site with one file spoilt: `spoil` maps a name to a function of its bytes, to null
-// (not there) or to "cut" (its length and a first piece sent, then the connection dropped).
-async function serveSpoilt(spoil) {
+// Serves the site with files spoilt: `spoil` maps a name to a function of its bytes, or to a
+// way of failing: null (not there), "page" (the site's page in its place, as a server that
+// answers every address with it), "cut" (its length and a first piece sent, then the connection
+// dropped), "stall" (a first piece, then nothing) or "octet" (sent as application/octet-stream).
+// With `once`, only the first request of each spoilt file is spoilt.
+async function serveSpoilt(spoil, once) {
   const types = { html: "text/html", js: "text/javascript", wasm: "application/wasm" };
+  const served = new Set();
   const other = createServer((request, response) => {
     const name = new URL(request.url, "http://127.0.0.1").pathname.slice(1) || "index.html";
-    if (!readdirSync(site).includes(name) || spoil[name] === null) return response.writeHead(404).end();
-    let body = readFileSync(join(site, name));
-    response.setHeader("Content-Type", types[name.replace(/.*\./, "")] || "application/octet-stream");
+    const how = once && served.has(name) ? undefined : spoil[name];
+    served.add(name);
+    if (!readdirSync(site).includes(name) || how === null) return response.writeHead(404).end();
+    let body = readFileSync(join(site, how === "page" ? "index.html" : name));
+    const type = how === "page" ? "html" : how === "octet" ? "" : name.replace(/.*\./, "");
+    response.setHeader("Content-Type", types[type] || "application/octet-stream");
     response.setHeader("Content-Length", body.length);
-    if (spoil[name] === "cut") {
+    if (how === "cut" || how === "stall") {
       response.write(body.subarray(0, 4096));
-      setTimeout(() => response.destroy(), 200);
+      if (how === "cut") setTimeout(() => response.destroy(), 200);
+      else other.stalled.push(response);
       return;
     }
-    if (spoil[name]) body = spoil[name](body);
+    if (typeof how === "function") body = how(body);
     response.end(body);
   });
+  other.stalled = [];
   await new Promise(resolve => other.listen(0, "127.0.0.1", resolve));
   return other;
 }
 
-session("errors", "an archive or a program that is damaged or cannot be fetched, or a page opened as a file, gets a plain sentence", async () => {
-  const cases = [["damaged", { "mag.30": bytes => { bytes[bytes.length >> 1] ^= 0xFF; return bytes; } }, /damaged/],
-                 ["missing", { "mag.30": null }, /mag\.30\) could not be fetched: the server answered 404/],
-                 ["cut off", { "mag.30": "cut" }, /mag\.30\) could not be fetched: the download broke off/],
-                 ["program missing", { "glimmerquays.wasm": null }, /glimmerquays\.wasm\) could not be loaded/],
+// What a page must never show: the toolchain's own lines.
+const toolchain = /Aborted|CompileError|ASSERTIONS|GlimmerModule|RuntimeError|wasm streaming|out of memory/;
+const flip = bytes => { bytes[bytes.length >> 1] ^= 0xFF; return bytes; };
+
+session("errors", "a delivery that fails or stalls gets one plain sentence and a button that tries again; a wasm sent as octet-stream plays", async () => {
+  // [name, spoilt files, the sentence, whether the next try is served well]
+  const cases = [["damaged archive", { "mag.30": flip }, /mag\.30\) is damaged/],
+                 ["missing archive", { "mag.30": null }, /mag\.30\) could not be fetched: the server answered 404/],
+                 ["archive cut off", { "mag.30": "cut" }, /mag\.30\) could not be fetched: the download broke off/],
+                 ["program missing", { "glimmerquays.wasm": null }, /glimmerquays\.wasm\) could not be fetched: the server answered 404/],
+                 ["wasm sent as the page", { "glimmerquays.wasm": "page" }, /glimmerquays\.wasm\) could not be loaded: the server sent a web page/],
+                 ["wasm cut off", { "glimmerquays.wasm": "cut" }, /glimmerquays\.wasm\) could not be fetched: the download broke off/],
+                 ["wasm corrupted", { "glimmerquays.wasm": flip }, /glimmerquays\.wasm\) could not be loaded: it arrived damaged/],
+                 ["script sent as the page", { "glimmerquays.js": "page" }, /glimmerquays\.js\) could not be loaded: the server sent a web page/],
+                 ["wasm stalled, then served", { "glimmerquays.wasm": "stall" }, /glimmerquays\.wasm\) could not be fetched: nothing arrived for 20 seconds/, true],
                  ["opened as a file", null, /the page was opened as a file/]];   // no server
-  for (const [name, spoil, sentence] of cases) {
-    const other = spoil && await serveSpoilt(spoil);
+  await Promise.all(cases.map(async ([name, spoil, sentence, recovers]) => {
+    const other = spoil && await serveSpoilt(spoil, recovers);
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    await page.goto(other ? `http://127.0.0.1:${other.address().port}/` : pathToFileURL(join(site, "index.html")).href);
     try {
-      await page.waitForFunction(s => new RegExp(s).test(document.getElementById("notice").textContent),
-                                 { timeout: 20000 }, sentence.source);
-    } catch (e) {
-      throw new Error(`${name}: the page says "${await page.$eval("#notice", n => n.textContent)}"`);
+      await page.goto(other ? `http://127.0.0.1:${other.address().port}/` : pathToFileURL(join(site, "index.html")).href);
+      try {
+        await page.waitForFunction(s => new RegExp(s).test(document.getElementById("notice").textContent) &&
+                                        !document.getElementById("retry").hidden,
+                                   { timeout: 40000 }, sentence.source);
+      } catch (e) {
+        throw new Error(`${name}: the page says "${await page.$eval("#notice", n => n.textContent)}"`);
+      }
+      const shown = await page.evaluate(() => document.body.innerText);
+      if (toolchain.test(shown)) throw new Error(`${name}: the page shows the toolchain's words: ${shown}`);
+      if (recovers) {
+        await page.click("#retry");
+        await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 });
+      }
     } finally {
       await context.close();
+      other?.stalled.forEach(response => response.destroy());
       other?.close();
     }
+  }));
+  // A server that sends the wasm as application/octet-stream: the magazine plays, nothing is said.
+  const other = await serveSpoilt({ "glimmerquays.wasm": "octet" });
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on("console", message => { if (message.type() === "error" || message.type() === "warn") errors.push(message.text()); });
+  await page.goto(`http://127.0.0.1:${other.address().port}/`);
+  await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 });
+  const said = await page.evaluate(() => document.getElementById("status").textContent + document.getElementById("notice").textContent);
+  await context.close();
+  other.close();
+  if (said || errors.length) throw new Error(`a wasm sent as octet-stream: the page says "${said}", the console ${errors.join("; ")}`);
+});
+
+// Bytes the page's requests transferred, counted by the DevTools protocol from now on.
+async function countBytes(page) {
+  const client = await page.createCDPSession();
+  await client.send("Network.enable");
+  const counter = { bytes: 0, started: {}, finished: {} };
+  const names = {};
+  client.on("Network.requestWillBeSent", e => {
+    names[e.requestId] = e.request.url.replace(/.*\//, "") || "index.html";
+    counter.started[names[e.requestId]] = e.timestamp;
+  });
+  client.on("Network.loadingFinished", e => {
+    counter.bytes += e.encodedDataLength;
+    counter.finished[names[e.requestId]] = e.timestamp;
+  });
+  counter.client = client;
+  return counter;
+}
+
+session("delivery", "serve.mjs: a bad address, validators, compressed copies; a second visit asks and gets little; a slow line shows its progress", async () => {
+  // The server answers a mistyped address with 400 and goes on; it names what a reload has.
+  const get = (path, headers = {}) => new Promise((resolve, reject) => {
+    const request = httpGet(`${origin}${path}`, { headers }, response => {
+      const chunks = [];
+      response.on("data", chunk => chunks.push(chunk));
+      response.on("end", () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+    });
+    request.on("error", reject);
+  });
+  const wasm = readFileSync(join(site, "glimmerquays.wasm"));
+  if ((await get("/%E0%A4%A")).status !== 400) throw new Error("a mistyped address did not get 400");
+  const plain = await get("/glimmerquays.wasm");
+  if (plain.status !== 200 || !plain.body.equals(wasm)) throw new Error(`after a mistyped address the wasm came with ${plain.status}`);
+  for (const [header, value] of [["if-none-match", plain.headers.etag], ["if-modified-since", plain.headers["last-modified"]]]) {
+    const again = await get("/glimmerquays.wasm", { [header]: value });
+    if (again.status !== 304 || again.body.length) throw new Error(`a request with ${header} got ${again.status}, ${again.body.length} bytes`);
   }
+  for (const [encoding, decode] of [["br", brotliDecompressSync], ["gzip", gunzipSync]]) {
+    const packed = await get("/glimmerquays.wasm", { "accept-encoding": encoding });
+    if (packed.headers["content-encoding"] !== encoding || !decode(packed.body).equals(wasm))
+      throw new Error(`with Accept-Encoding ${encoding} the wasm came as ${packed.headers["content-encoding"]}`);
+  }
+  // A first visit, then a reload: the second asks for everything and gets 304s.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  let counter = await countBytes(page);
+  await page.goto(origin + "/");
+  await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 });
+  const title = await page.evaluate(() => window.glimmer.titleShownAt());
+  const first = counter.bytes;
+  counter.bytes = 0;
+  await page.reload();
+  await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 });
+  const second = counter.bytes;
+  if (second > 40000) throw new Error(`a reload transferred ${second} bytes (the first visit ${first})`);
+  // 500 kbit/s with 400 ms latency: the downloads run side by side, and the page tells how far.
+  const slow = await context.newPage();
+  counter = await countBytes(slow);
+  await counter.client.send("Network.emulateNetworkConditions",
+                            { offline: false, latency: 400, downloadThroughput: 500000 / 8, uploadThroughput: 500000 / 8 });
+  await counter.client.send("Network.setCacheDisabled", { cacheDisabled: true });
+  const said = new Set();
+  const watch = setInterval(() => slow.$eval("#notice", n => n.textContent + " [" + document.getElementById("progress").value + "]")
+    .then(text => said.add(text), () => {}), 500);
+  await slow.goto(origin + "/");
+  await slow.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 90000 });
+  clearInterval(watch);
+  const slowTitle = await slow.evaluate(() => window.glimmer.titleShownAt());
+  const { started, finished } = counter;
+  if (!(started["mag.30"] < finished["glimmerquays.wasm"] && started["glimmerquays.wasm"] < finished["mag.30"]))
+    throw new Error("the wasm and mag.30 did not download side by side");
+  const told = [...said].filter(text => /^Downloading the magazine: [0-9.]+ of 2\.2 MB…/.test(text));
+  if (told.length < 3) throw new Error(`the page told of its downloads only as ${[...said].join(" / ")}`);
+  console.log(`figures: first visit ${first} bytes, second ${second}; the title ${Math.round(title)} ms after navigation on loopback, ` +
+              `${Math.round(slowTitle)} ms at 500 kbit/s with 400 ms latency`);
+  await context.close();
 });
 
 // The run ----------------------------------------------------------------------------------------
