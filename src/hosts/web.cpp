@@ -40,6 +40,7 @@ EM_JS(void, WebAudioStop, (), { Module.host.audioStop(); });
 EM_ASYNC_JS(void, WebWait, (int ms), { await Module.host.wait(ms); });
 EM_JS(void, WebEnded, (), { Module.host.ended(); });
 EM_JS(void, WebUnpacked, (), { Module.host.unpacked(); });
+EM_JS(void, WebHandedOver, (const char* name), { Module.host.handedOver(UTF8ToString(name)); });
 EM_JS(void, WebArchiveDamaged, (const char* reason), { Module.host.damaged(UTF8ToString(reason)); });
 // The screen's text, UTF-8 lines, each time it differs from what the page last had.
 EM_JS(void, WebScreenText, (const char* text), { Module.host.screenText(UTF8ToString(text)); });
@@ -259,6 +260,7 @@ const pc::Host WebHost = {
     web::Nothing,
     web::Nothing,
     web::Unpacked,
+    [](const std::string& name) { WebHandedOver(name.c_str()); },
 };
 
 }  // namespace hosts

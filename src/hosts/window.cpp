@@ -472,6 +472,7 @@ const pc::Host WindowHost = {
     window::LockAudio,
     window::UnlockAudio,
     [](int, const std::string&) {},
+    [](const std::string&) {},
 };
 
 }  // namespace hosts

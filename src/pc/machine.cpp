@@ -35,6 +35,7 @@ const Host NoHost = {
     [] {},
     [] {},
     [](int, const std::string&) {},
+    [](const std::string&) {},
 };
 
 // The host, chosen once at the start.
@@ -83,6 +84,8 @@ void ChargeDrawing(uint64_t pixels) {
 }
 
 void HostUnpacked(int status, const std::string& reason) { Active->Unpacked(status, reason); }
+
+void HandOver(std::string_view name) { Active->HandedOver(std::string(name)); }
 
 void RequestBreak() { Pc().BreakRequested = true; }
 

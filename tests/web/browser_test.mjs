@@ -159,8 +159,9 @@ const scanKeys = { 72: "ArrowUp", 80: "ArrowDown", 75: "ArrowLeft", 77: "ArrowRi
                    73: "PageUp", 81: "PageDown", 59: "F1" };
 const codeKeys = { 13: "Enter", 27: "Escape", 8: "Backspace", 9: "Tab", 32: " " };
 
-// Plays an input script on the page; at each shot waits for the headless run's picture.
-async function replay(page, script, shots, label) {
+// Plays an input script on the page; at each shot waits for the headless run's picture, then
+// calls `atShot(NAME)` when given.
+async function replay(page, script, shots, label, atShot) {
   let mouse = [0, 0];   // where the driver starts
   const pointerMask = () => [mouse[0] - 1, mouse[1], mouse[0] + 15, mouse[1] + 16];
   let copies = 0;
@@ -188,6 +189,7 @@ async function replay(page, script, shots, label) {
       if (!existsSync(png)) continue;
       const masks = [...meters, pointerMask(), ...(live[a.replace(/_.*/, "")] || [])];
       await waitForScreen(page, readFileSync(png), masks, `${label}: ${a}`);
+      await atShot?.(a);
       // The program may flush the keyboard once its screen is drawn: the next action waits.
       await new Promise(r => setTimeout(r, 150));
     }
@@ -372,7 +374,13 @@ for (const [title, script, option, tag] of [
     const native = runNative(tag, path, [option], {});
     const downloads = join(work, tag + "-downloads");
     const page = await openPage(browser, "?" + option, null, downloads);
-    await replay(page, path, native.shots, tag);
+    // A bonus file is the reader's once its box has closed: it joins the tray then, not at the end.
+    const boxClosed = async shot => {
+      if (tag !== "bonus" || shot !== "step04") return;
+      await page.waitForFunction(() => window.glimmer.tray().length === 1, { timeout: 3000 })
+        .catch(() => { throw new Error("the bonus file is not in the tray once its box has closed"); });
+    };
+    await replay(page, path, native.shots, tag, boxClosed);
     await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
     const left = leftFiles(native.folder);
     compareFiles(tag, left, await trayFiles(page));
@@ -423,6 +431,7 @@ async function serveSpoilt(spoil, once) {
 // What a page must never show: the toolchain's own lines.
 const toolchain = /Aborted|CompileError|ASSERTIONS|GlimmerModule|RuntimeError|wasm streaming|out of memory/;
 const flip = bytes => { bytes[bytes.length >> 1] ^= 0xFF; return bytes; };
+const unknownSection = bytes => { bytes[8] = 0x7f; return bytes; };   // the first section's id
 
 session("errors", "a delivery that fails or stalls gets one plain sentence and a button that tries again; a wasm sent as octet-stream plays", async () => {
   // [name, spoilt files, the sentence, whether the next try is served well]
@@ -432,7 +441,7 @@ session("errors", "a delivery that fails or stalls gets one plain sentence and a
                  ["program missing", { "glimmerquays.wasm": null }, /glimmerquays\.wasm\) could not be fetched: the server answered 404/],
                  ["wasm sent as the page", { "glimmerquays.wasm": "page" }, /glimmerquays\.wasm\) could not be loaded: the server sent a web page/],
                  ["wasm cut off", { "glimmerquays.wasm": "cut" }, /glimmerquays\.wasm\) could not be fetched: the download broke off/],
-                 ["wasm corrupted", { "glimmerquays.wasm": flip }, /glimmerquays\.wasm\) could not be loaded: it arrived damaged/],
+                 ["wasm corrupted", { "glimmerquays.wasm": unknownSection }, /glimmerquays\.wasm\) could not be loaded: it arrived damaged/],
                  ["script sent as the page", { "glimmerquays.js": "page" }, /glimmerquays\.js\) could not be loaded: the server sent a web page/],
                  ["wasm stalled, then served", { "glimmerquays.wasm": "stall" }, /glimmerquays\.wasm\) could not be fetched: nothing arrived for 20 seconds/, true],
                  ["opened as a file", null, /the page was opened as a file/]];   // no server
@@ -473,6 +482,78 @@ session("errors", "a delivery that fails or stalls gets one plain sentence and a
   await context.close();
   other.close();
   if (said || errors.length) throw new Error(`a wasm sent as octet-stream: the page says "${said}", the console ${errors.join("; ")}`);
+});
+
+// Settings in the address: what the page refuses and what the program refuses, each named as
+// the address named it; the magazine runs on without a refused setting.
+session("settings", "address settings: non-ASCII values, empty and inherited names, a printer under the magazine's own names", async () => {
+  const cases = [["?cpu=%D0%96%D0%96%D0%96", /^Not a setting here: cpu=ЖЖЖ \(plain ASCII/, true],
+                 ["?cpu=%D9%A3%D9%A8%D9%A6", /^Not a setting here: cpu=٣٨٦ \(plain ASCII/, true],
+                 ["?__proto__=x&constructor=y", /^Not a setting here: __proto__, constructor\.$/, true],
+                 ["?=x&&&=&", /^Not a setting here: a setting without a name \(=x\), a setting without a name \(=\)\.$/, true],
+                 ["?CPU=chf", /^Unknown value "chf" for CPU$/, false],
+                 ["?p&lpt1=MAG.30", /^The printer cannot be "MAG\.30" \(lpt1\): the magazine has a file of that name$/, false],
+                 ["?lpt1=intro30.doc", /^The printer cannot be "intro30\.doc" \(lpt1\)/, false]];
+  await Promise.all(cases.map(async ([query, sentence, runs]) => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(origin + "/" + query);
+    try {
+      await page.waitForFunction(() => window.glimmer.titleShownAt() > 0 || window.glimmer.ended(), { timeout: 20000 });
+      const [said, ended] = await page.evaluate(() => [document.getElementById("status").textContent, window.glimmer.ended()]);
+      if (!sentence.test(said)) throw new Error(`${query}: the page says "${said}"`);
+      if (ended === runs) throw new Error(`${query}: the magazine ${runs ? "did not start" : "started"}`);
+    } finally {
+      await context.close();
+    }
+  }));
+});
+
+// The page as a page: Tab moves the focus off the picture and back, keys on a button are the
+// button's; without a mouse the browser's pointer shows over the picture; at 320x240 nothing
+// scrolls; sound that does not start is said, and the click there starts it.
+session("page", "the focus, the pointer, a small window, sound that does not start", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  // The first audio context the page makes stays suspended, as one the browser holds back does.
+  await page.evaluateOnNewDocument(() => {
+    let held = true;
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      resume() { return held ? (held = false, this.suspend()) : super.resume(); }
+    };
+  });
+  await page.goto(origin + "/?n");
+  await page.waitForFunction(() => window.glimmer.frames() > 0, { timeout: 20000 });
+  const focused = () => page.evaluate(() => document.activeElement.id);
+  const order = [await focused()];
+  for (let i = 0; i < 3; ++i) { await page.keyboard.press("Tab"); order.push(await focused()); }
+  await page.keyboard.down("Shift");
+  for (let i = 0; i < 3; ++i) { await page.keyboard.press("Tab"); order.push(await focused()); }
+  await page.keyboard.up("Shift");
+  if (order.join() !== "view,full,shot,copy,shot,full,view") throw new Error(`Tab and Shift+Tab went ${order.join(" → ")}`);
+  const cursor = await page.$eval("#view", v => getComputedStyle(v).cursor);
+  if (cursor === "none") throw new Error("with ?n the pointer is hidden over the picture");
+  // The card's music plays; a key makes the page start its context, held back, and it says so.
+  await page.waitForFunction(() => window.glimmer.audioState() === "not started", { timeout: 20000 });
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => window.glimmer.soundProblem(), { timeout: 5000 })
+    .catch(() => { throw new Error("sound that did not start was not said"); });
+  await page.click("#sound");
+  await page.waitForFunction(() => window.glimmer.audioState() === "running" && !window.glimmer.soundProblem(), { timeout: 5000 })
+    .catch(() => { throw new Error("the click on the sound line did not start the music"); });
+  for (const [width, height] of [[320, 240], [400, 300], [1000, 400]]) {
+    await page.setViewport({ width, height });
+    await new Promise(r => setTimeout(r, 300));   // the page lays itself out again
+    const fit = await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => {
+      const d = document.documentElement, r = document.getElementById("view").getBoundingClientRect();
+      resolve({ scroll: [d.scrollWidth, d.scrollHeight], view: [r.left, r.top, r.right, r.bottom] });
+    })));
+    const [left, top, right, bottom] = fit.view;
+    if (fit.scroll[0] > width || fit.scroll[1] > height || left < 0 || top < 0 || right > width || bottom > height || bottom - top < height / 3)
+      throw new Error(`at ${width}x${height} the page is ${fit.scroll.join("x")}, the picture at ${fit.view.map(Math.round).join(",")}`);
+  }
+  await context.close();
 });
 
 // Bytes the page's requests transferred, counted by the DevTools protocol from now on.
