@@ -556,6 +556,46 @@ session("page", "the focus, the pointer, a small window, sound that does not sta
   await context.close();
 });
 
+// The resident memory of each renderer process, in bytes, after a garbage collection.
+async function rendererMemory(client) {
+  await client.send("HeapProfiler.collectGarbage");
+  await new Promise(r => setTimeout(r, 300));
+  const { processInfo } = await (await browser.target().createCDPSession()).send("SystemInfo.getProcessInfo");
+  const bytes = {};
+  for (const { type, id } of processInfo) {
+    if (type === "renderer") bytes[id] = Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${id}/status`, "utf8"))[1]) * 1024;
+  }
+  return bytes;
+}
+
+session("restarts", "100 starts of the magazine: the program is fetched and compiled once, and the renderer's memory stays flat", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const fetched = [];
+  page.on("request", request => fetched.push(request.url().replace(/.*\//, "")));
+  const client = await page.createCDPSession();
+  // A session that ends at once: the program says its version and is done.
+  await page.goto(origin + "/?--version");
+  const restart = async () => {
+    const number = await page.evaluate(() => window.glimmer.sessions());
+    await page.click("#again");
+    await page.waitForFunction(n => window.glimmer.sessions() > n && window.glimmer.ended(), { timeout: 10000 }, number);
+  };
+  await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
+  for (let i = 0; i < 10; ++i) await restart();
+  const before = await rendererMemory(client);
+  for (let i = 0; i < 100; ++i) await restart();
+  const after = await rendererMemory(client);
+  // The page's renderer is the one that grows, if any does.
+  const pid = Object.keys(after).reduce((a, b) => after[b] - (before[b] || 0) > after[a] - (before[a] || 0) ? b : a);
+  const mb = n => (n / 1e6).toFixed(1);
+  console.log(`figures: the renderer holds ${mb(before[pid])} MB after 10 restarts, ${mb(after[pid])} MB after 100 more`);
+  if (after[pid] - before[pid] > 8e6) throw new Error(`the renderer grew by ${mb(after[pid] - before[pid])} MB over 100 restarts`);
+  const wasm = fetched.filter(name => name === "glimmerquays.wasm").length;
+  if (wasm !== 1) throw new Error(`the wasm was fetched ${wasm} times`);
+  await context.close();
+});
+
 // Bytes the page's requests transferred, counted by the DevTools protocol from now on.
 async function countBytes(page) {
   const client = await page.createCDPSession();
