@@ -14,7 +14,7 @@ archive=${GLIMMER_ARCHIVE:-}
 if [ -z "$archive" ]; then
   native=${GLIMMER_NATIVE_PRESET:-release}
   cmake --preset "$native" >/dev/null
-  cmake --build --preset "$native" --target content
+  cmake --build --preset "$native" --target content desktop_files
   archive=build/$native/run/mag.30
 fi
 
@@ -28,12 +28,15 @@ rm -rf build/web/site
 cmake --build --preset web
 site=build/web/site
 cp "$archive" $site/mag.30
+icons=$(dirname "$archive")/../desktop/icons
+cp "$icons/128.png" $site/icon-128.png
+cp "$icons/256.png" $site/icon-256.png
 # The page learns the sizes of its downloads from itself: a compressed download tells only its
 # compressed length. Every file is also written compressed, for a server that sends such copies.
 sizes=""
 for file in glimmerquays.js glimmerquays.wasm mag.30; do sizes="$sizes $file=$(wc -c <$site/$file)"; done
 sed -i "s|<body>|<body data-sizes=\"${sizes# }\">|" $site/index.html
-for file in $site/*; do
+for file in $site/*[!g]; do   # not the icons, which are compressed already
   gzip -9 -k -n -f "$file"
   brotli -q 11 -k -f "$file"
 done

@@ -596,18 +596,39 @@ session("restarts", "100 starts of the magazine: the program is fetched and comp
   await context.close();
 });
 
-// Bytes the page's requests transferred, counted by the DevTools protocol from now on.
-async function countBytes(page) {
+session("offline", "after one visit the page installs and, with the server stopped, a reload plays", async () => {
+  const own = await serve(site);
+  const address = `http://127.0.0.1:${own.address().port}/`;
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(address);
+  await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 });
+  await page.waitForFunction(async () => navigator.serviceWorker.controller &&
+                                          (await (await caches.open("glimmerquays")).keys()).length === 7, { timeout: 20000 });
+  const client = await page.createCDPSession();
+  // The test's browser context is an incognito one, where nothing installs: that aside.
+  const installabilityErrors = (await client.send("Page.getInstallabilityErrors")).installabilityErrors
+    .filter(e => e.errorId !== "in-incognito");
+  if (installabilityErrors.length) throw new Error(`the page cannot be installed: ${JSON.stringify(installabilityErrors)}`);
+  await new Promise(resolve => own.close(resolve));
+  own.closeAllConnections();
+  await page.reload();
+  await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 })
+    .catch(() => { throw new Error("with the server stopped, the reload did not show the title"); });
+  await context.close();
+});
+
+// When the page's requests started and finished, by the DevTools protocol, from now on.
+async function requestTimes(page) {
   const client = await page.createCDPSession();
   await client.send("Network.enable");
-  const counter = { bytes: 0, started: {}, finished: {} };
+  const counter = { started: {}, finished: {} };
   const names = {};
   client.on("Network.requestWillBeSent", e => {
     names[e.requestId] = e.request.url.replace(/.*\//, "") || "index.html";
     counter.started[names[e.requestId]] = e.timestamp;
   });
   client.on("Network.loadingFinished", e => {
-    counter.bytes += e.encodedDataLength;
     counter.finished[names[e.requestId]] = e.timestamp;
   });
   counter.client = client;
@@ -637,22 +658,28 @@ session("delivery", "serve.mjs: a bad address, validators, compressed copies; a 
     if (packed.headers["content-encoding"] !== encoding || !decode(packed.body).equals(wasm))
       throw new Error(`with Accept-Encoding ${encoding} the wasm came as ${packed.headers["content-encoding"]}`);
   }
-  // A first visit, then a reload: the second asks for everything and gets 304s.
+  // A first visit, then a reload: the second asks for everything and gets 304s. The bytes are
+  // counted as the server sends them, the service worker's requests with the page's.
+  const sockets = new Set();
+  server.on("connection", socket => sockets.add(socket));
+  const sent = () => [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  let counter = await countBytes(page);
   await page.goto(origin + "/");
   await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 });
   const title = await page.evaluate(() => window.glimmer.titleShownAt());
-  const first = counter.bytes;
-  counter.bytes = 0;
+  await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 20000 });
+  const first = sent();
   await page.reload();
   await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 });
-  const second = counter.bytes;
+  await new Promise(r => setTimeout(r, 500));
+  const second = sent() - first;
   if (second > 40000) throw new Error(`a reload transferred ${second} bytes (the first visit ${first})`);
+  await context.close();
   // 500 kbit/s with 400 ms latency: the downloads run side by side, and the page tells how far.
-  const slow = await context.newPage();
-  counter = await countBytes(slow);
+  const slowContext = await browser.createBrowserContext();
+  const slow = await slowContext.newPage();
+  const counter = await requestTimes(slow);
   await counter.client.send("Network.emulateNetworkConditions",
                             { offline: false, latency: 400, downloadThroughput: 500000 / 8, uploadThroughput: 500000 / 8 });
   await counter.client.send("Network.setCacheDisabled", { cacheDisabled: true });
@@ -670,7 +697,7 @@ session("delivery", "serve.mjs: a bad address, validators, compressed copies; a 
   if (told.length < 3) throw new Error(`the page told of its downloads only as ${[...said].join(" / ")}`);
   console.log(`figures: first visit ${first} bytes, second ${second}; the title ${Math.round(title)} ms after navigation on loopback, ` +
               `${Math.round(slowTitle)} ms at 500 kbit/s with 400 ms latency`);
-  await context.close();
+  await slowContext.close();
 });
 
 // The run ----------------------------------------------------------------------------------------
