@@ -4,8 +4,8 @@
 #   package  the viewer's build and the Debian package tools (scripts/package.sh)
 #   test     the viewer's build, packaging, the tests and their checkers (the PNG reader, the
 #            layout of the sources), benchmarks, the
-#            browser edition's compiler, browser and Node's package tool (scripts/test.sh; the
-#            default)
+#            browser edition's compiler, browsers (Chromium, Firefox ESR with PulseAudio) and
+#            Node's package tool (scripts/test.sh; the default)
 #   fuzz     the viewer's build and clang with libFuzzer, for the fuzz targets (fuzz/guard.sh)
 #   web      the viewer's build, the browser edition's compiler, Node and brotli (scripts/web.sh)
 set -eu
@@ -13,7 +13,7 @@ run="build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev libxmp-
 # dpkg-buildflags and dpkg-shlibdeps, and file, by which cpack tells the binaries among the files.
 package="$run dpkg-dev file"
 test="$package libgtest-dev libgmock-dev libpng-dev clang-format libbenchmark-dev libsdl2-image-dev unzip arj tecnoballz-data xvfb xdotool
-  openbox xclip lintian desktop-file-utils appstream man-db emscripten brotli chromium"
+  openbox xclip lintian desktop-file-utils appstream man-db emscripten brotli chromium firefox-esr pulseaudio"
 case "${1:-test}" in
   run) packages="$run" ;;
   package) packages="$package" ;;

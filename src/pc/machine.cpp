@@ -220,7 +220,9 @@ bool IsCardPort(uint16_t port, int offset) {
 
 uint8_t RetraceStatus() {
     // A program spinning on the retrace bit must neither burn a core nor hang: a read that
-    // would give the same phase as the one before waits for the next change of phase.
+    // would give the same phase as the one before waits for the next change of phase. That
+    // change is what the read gives, however late the host wakes: a retrace slept through
+    // still counts, so a wait for each retrace keeps 70 a second against the clock.
     State& s = Pc();
     uint64_t now = HostNow();
     auto phase = [](uint64_t t) { return (t % FrameMicroseconds) < RetraceMicroseconds ? uint8_t{8} : uint8_t{0}; };
@@ -230,7 +232,7 @@ uint8_t RetraceStatus() {
         uint64_t next =
             inFrame < RetraceMicroseconds ? now - inFrame + RetraceMicroseconds : now - inFrame + FrameMicroseconds;
         HostSleepUntil(next);
-        value = phase(HostNow());
+        value = phase(next);
     }
     s.LastRetraceRead = value;
     CheckBreak();

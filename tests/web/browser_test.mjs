@@ -9,7 +9,7 @@
 //   node browser_test.mjs SITE VIEWER TITLE_SHOT CONTENT CHROMIUM [SESSION...]   (none: all)
 import puppeteer from "puppeteer-core";
 import { serve } from "../../web/serve.mjs";
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { createServer, get as httpGet } from "node:http";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
@@ -18,6 +18,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
 const [site, viewer, titleShot, content, chromium] = process.argv.slice(2, 7).map(path => resolve(path));
+const firefox = process.env.GLIMMER_FIREFOX || "/usr/bin/firefox-esr";
 const chosen = process.argv.slice(7);
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -138,6 +139,7 @@ async function checkText(page, expected, label, byKey) {
     const got = await page.$eval("#text", t => t.textContent);
     throw new Error(`${label}: the live region holds ${JSON.stringify(got.slice(0, 200))}, not the headless run's text`);
   }
+  if (!page.clipboard) return;
   await page.evaluate(() => navigator.clipboard.writeText(""));
   if (byKey) {
     await page.keyboard.down("Control");
@@ -201,9 +203,15 @@ async function replay(page, script, shots, label, atShot) {
 async function openPage(browser, query, whileLoading, downloads) {
   const context = await browser.createBrowserContext(
     downloads ? { downloadBehavior: { policy: "allow", downloadPath: downloads } } : {});
-  await context.overridePermissions(origin, ["clipboard-read", "clipboard-sanitized-write"]);
+  // Firefox offers no clipboard to a test: there the text is checked in the live region only.
+  const clipboard = await context.overridePermissions(origin, ["clipboard-read", "clipboard-sanitized-write"])
+    .then(() => true, () => false);
   const page = await context.newPage();
-  page.on("pageerror", e => console.log("page error:", e.message));
+  page.clipboard = clipboard;
+  // What the page reports as errors: none in a session that goes as it should.
+  page.errors = [];
+  page.on("pageerror", e => page.errors.push(e.message));
+  page.on("console", message => { if (message.type() === "error") page.errors.push(message.text()); });
   if (whileLoading) {
     await page.setRequestInterception(true);
     page.on("request", request => {
@@ -251,26 +259,44 @@ function compareFiles(label, native, offered) {
 
 // The sessions, by name: each stands alone, with its own native runs and pages.
 const sessions = new Map();
-function session(name, label, body) {
-  sessions.set(name, { label, body });
+function session(name, label, body, kind = "chromium") {
+  sessions.set(name, { label, body, kind });
 }
 
 const scripts = join(here, "scripts");
 
-session("visit", "a visit: title, card, menu, article, cheat box, picture, sound set-up, credits; audio", async () => {
+// The tour, from the title to the end screen: every shot pixel for pixel, the music without a
+// gap, the fade that leaves a picture (128 retraces) within 5% of its time at 70 Hz, and no error
+// reported on the way. Returns the title picture's file and the native run.
+async function tour(page, label) {
   const title = join(work, "title.png");
   execFileSync(titleShot, [content, title]);
   const native = runNative("tour", join(scripts, "tour.script"), [], {});
-  const page = await openPage(browser, "");
   await waitForScreen(page, readFileSync(title), [], "title picture");
   // The music is silent until the first click: the intro card's prompt.
-  await replay(page, join(scripts, "tour.script"), native.shots, "visit");
-  const audio = await page.evaluate(() => [window.glimmer.audioState(), window.glimmer.audioRate()]);
+  let fade = 0;
+  await replay(page, join(scripts, "tour.script"), native.shots, label, async shot => {
+    if (shot !== "shots_back") return;
+    const [keyAt, modes] = await page.evaluate(() => [window.glimmer.lastKeyAt(), window.glimmer.modes()]);
+    fade = (modes.find(([at, width]) => at > keyAt && width === 640)?.[0] ?? Infinity) - keyAt;
+  });
+  const audio = await page.evaluate(() => [window.glimmer.audioState(), window.glimmer.underruns(), window.glimmer.lateBy()]);
   if (audio[0] !== "running") throw new Error(`the audio context is ${audio[0]} after the first click`);
+  if (audio[1] !== 0) throw new Error(`the music ran dry ${audio[1]} times`);
+  console.log(`figures: ${label}: leaving the picture took ${Math.round(fade)} ms; timers were up to ${Math.round(audio[2] * 1000)} ms late`);
+  const due = 128 * 1000 / 70;
+  if (Math.abs(fade - due) > due * 0.05) throw new Error(`leaving the picture took ${Math.round(fade)} ms, not ${Math.round(due)}`);
   // The end leaves the text screen with the next issue's lines and a button to start again.
   await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
   const end = await page.evaluate(() => [document.getElementById("screen").width, document.getElementById("screen").height]);
   if (end.join() !== "640,200") throw new Error(`the end shows a ${end.join("x")} screen, not the text screen`);
+  if (page.errors.length) throw new Error(`the page reported errors: ${page.errors.join("; ")}`);
+  return { title, native };
+}
+
+session("visit", "a visit: title, card, menu, article, cheat box, picture, sound set-up, credits; audio", async () => {
+  const page = await openPage(browser, "");
+  const { title, native } = await tour(page, "visit");
   // A click on the end screen is not kept for the new start: its intro card waits. The keys are
   // the page's own again: Return on the focused button starts the magazine again.
   await page.mouse.click(...(await pagePoint(page, 300, 330)));
@@ -279,8 +305,15 @@ session("visit", "a visit: title, card, menu, article, cheat box, picture, sound
   await waitForScreen(page, readFileSync(title), [], "title picture, started again");
   await waitForScreen(page, readFileSync(join(native.shots, "card.png")), [...meters, [-1, 0, 15, 16]], "card, started again");
   if (!await stillShown(page, 1000)) throw new Error("input given on the end screen answered the new start's intro card");
+  if (page.errors.length) throw new Error(`the page reported errors: ${page.errors.join("; ")}`);
   await page.close();
 });
+
+session("firefox", "the visit in Firefox: the same shots, the music without a gap, the fades on time", async () => {
+  const page = await openPage(browser, "");
+  await tour(page, "firefox");
+  await page.close();
+}, "firefox");
 
 session("music", "the music plays after the first click (an analyser on the output); screenshots in the tray", async () => {
   // A click while the page loads is not kept for the intro card.
@@ -710,15 +743,30 @@ if (unknown.length) {
 const work = mkdtempSync(join(tmpdir(), "glimmer-web-"));
 const server = await serve(site);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync", "--user-data-dir=" + mkdtempSync(join(work, "chromium-"))];
-if (process.getuid?.() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: chromium, args, headless: true,
-                                         defaultViewport: { width: 1000, height: 820 } });
+// The browsers, launched as the sessions need them: Chromium, and Firefox over WebDriver BiDi
+// with a PulseAudio null sink of its own for a sound device.
+const launched = {};
+let pulse = null;
+async function launch(kind) {
+  if (kind === "chromium") {
+    const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                  "--disable-component-update", "--disable-sync", "--user-data-dir=" + mkdtempSync(join(work, "chromium-"))];
+    if (process.getuid?.() === 0) args.push("--no-sandbox");
+    return puppeteer.launch({ executablePath: chromium, args, headless: true, defaultViewport: { width: 1000, height: 820 } });
+  }
+  const runtime = mkdtempSync(join(work, "pulse-"));
+  pulse = spawn("pulseaudio", ["--daemonize=no", "-n", "--exit-idle-time=-1", "--load=module-null-sink sink_name=quiet",
+                               "--load=module-native-protocol-unix"], { env: { ...process.env, XDG_RUNTIME_DIR: runtime }, stdio: "ignore" });
+  for (let tries = 0; tries < 100 && !existsSync(join(runtime, "pulse", "native")); ++tries) await new Promise(r => setTimeout(r, 100));
+  return puppeteer.launch({ browser: "firefox", executablePath: firefox, headless: true, defaultViewport: { width: 1000, height: 820 },
+                            env: { ...process.env, XDG_RUNTIME_DIR: runtime } });
+}
+let browser = null;
 const failures = [];
 for (const name of chosen.length ? chosen : sessions.keys()) {
-  const { label, body } = sessions.get(name);
+  const { label, body, kind } = sessions.get(name);
   try {
+    browser = launched[kind] ||= await launch(kind);
     await body();
     console.log("ok  ", label);
   } catch (e) {
@@ -726,7 +774,8 @@ for (const name of chosen.length ? chosen : sessions.keys()) {
     failures.push(label);
   }
 }
-await browser.close();
+for (const each of Object.values(launched)) await each.close();
+pulse?.kill();
 server.close();
 if (failures.length) {
   console.log(`${failures.length} failed; the runs are in ${work}`);
