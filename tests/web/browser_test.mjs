@@ -1,11 +1,11 @@
 // The browser edition's tests: each input script of scripts/ runs twice, once through the
-// native viewer's headless host and once in the page in Debian's Chromium, with real mouse and
-// key events on the canvas. At every `shot` the page's canvas must come to equal the headless
+// native viewer's headless host and once in the page in Debian's Chromium (or Firefox ESR, for
+// the sessions firefox*), with real mouse and key events on the canvas. At every `shot` the page's canvas must come to equal the headless
 // screenshot, pixel for pixel (the level meters and the mouse pointer aside, which the page
 // shows and the headless host does not draw into its shots), and at the end the files the
 // page offers must equal those the native run left. Each session is a ctest case of its own
-// (web_browser.NAME), with its own server, Chromium and scratch folder, so that they run side
-// by side. Run by run.sh:
+// (web_browser.NAME), with its own server, browser and scratch folder, so that they run side
+// by side. Run by run.sh (GLIMMER_FIREFOX names another Firefox):
 //   node browser_test.mjs SITE VIEWER TITLE_SHOT CONTENT CHROMIUM [SESSION...]   (none: all)
 import puppeteer from "puppeteer-core";
 import { serve } from "../../web/serve.mjs";
@@ -477,7 +477,8 @@ session("errors", "a delivery that fails or stalls gets one plain sentence and a
                  ["wasm corrupted", { "glimmerquays.wasm": unknownSection }, /glimmerquays\.wasm\) could not be loaded: it arrived damaged/],
                  ["script sent as the page", { "glimmerquays.js": "page" }, /glimmerquays\.js\) could not be loaded: the server sent a web page/],
                  ["wasm stalled, then served", { "glimmerquays.wasm": "stall" }, /glimmerquays\.wasm\) could not be fetched: nothing arrived for 20 seconds/, true],
-                 ["opened as a file", null, /the page was opened as a file/]];   // no server
+                 // No server: Chromium fetches nothing from a file, Firefox the files beside it.
+                 ["opened as a file", null, running === "firefox" ? null : /the page was opened as a file/]];
   await Promise.all(cases.map(async ([name, spoil, sentence, recovers]) => {
     const other = spoil && await serveSpoilt(spoil, recovers);
     const context = await browser.createBrowserContext();
@@ -485,9 +486,10 @@ session("errors", "a delivery that fails or stalls gets one plain sentence and a
     try {
       await page.goto(other ? `http://127.0.0.1:${other.address().port}/` : pathToFileURL(join(site, "index.html")).href);
       try {
-        await page.waitForFunction(s => new RegExp(s).test(document.getElementById("notice").textContent) &&
-                                        !document.getElementById("retry").hidden,
-                                   { timeout: 40000 }, sentence.source);
+        if (!sentence) await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 });
+        else await page.waitForFunction(s => new RegExp(s).test(document.getElementById("notice").textContent) &&
+                                             !document.getElementById("retry").hidden,
+                                        { timeout: 40000 }, sentence.source);
       } catch (e) {
         throw new Error(`${name}: the page says "${await page.$eval("#notice", n => n.textContent)}"`);
       }
@@ -733,6 +735,12 @@ session("delivery", "serve.mjs: a bad address, validators, compressed copies; a 
   await slowContext.close();
 });
 
+// The deliveries, the settings and the page's own ways are Firefox's to get right too.
+for (const name of ["errors", "settings", "page"]) {
+  const { label, body } = sessions.get(name);
+  session("firefox_" + name, label + ", in Firefox", body, "firefox");
+}
+
 // The run ----------------------------------------------------------------------------------------
 
 const unknown = chosen.filter(name => !sessions.has(name));
@@ -761,12 +769,13 @@ async function launch(kind) {
   return puppeteer.launch({ browser: "firefox", executablePath: firefox, headless: true, defaultViewport: { width: 1000, height: 820 },
                             env: { ...process.env, XDG_RUNTIME_DIR: runtime } });
 }
-let browser = null;
+let browser = null, running = null;   // the browser of the session that runs, and its kind
 const failures = [];
 for (const name of chosen.length ? chosen : sessions.keys()) {
   const { label, body, kind } = sessions.get(name);
   try {
     browser = launched[kind] ||= await launch(kind);
+    running = kind;
     await body();
     console.log("ok  ", label);
   } catch (e) {

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The browser tests. `run.sh --build VIEWER` (ctest web_browser.site, once before the sessions)
 # builds the browser edition with this native build's mag.30; `run.sh SESSION ...` (ctest
-# web_browser.SESSION) runs one session of browser_test.mjs in Debian's Chromium (the session
-# firefox: in Debian's Firefox ESR, with PulseAudio). Both exit 77 (skipped) where a browser,
+# web_browser.SESSION) runs one session of browser_test.mjs in Debian's Chromium (a session
+# firefox*: in Debian's Firefox ESR, with PulseAudio). Both exit 77 (skipped) where a browser,
 # Node or emscripten is not installed.
 # Usage: run.sh --build VIEWER
 #        run.sh SESSION VIEWER TITLE_SHOT CONTENT_FOLDER
@@ -18,9 +18,11 @@ if [ "$1" = --build ]; then
   GLIMMER_ARCHIVE="$(dirname "$2")/mag.30" exec scripts/web.sh --build
 fi
 session=$1 viewer=$2 title=$3 content=$4
-if [ "$session" = firefox ]; then
-  for tool in firefox-esr pulseaudio; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed: the Firefox session is skipped"; exit 77; }
-  done
-fi
+case $session in
+  firefox*)
+    for tool in firefox-esr pulseaudio; do
+      command -v "$tool" >/dev/null || { echo "$tool is not installed: the Firefox session is skipped"; exit 77; }
+    done
+    ;;
+esac
 exec node tests/web/browser_test.mjs build/web/site "$viewer" "$title" "$content" "$chromium" "$session"
