@@ -36,8 +36,20 @@ EM_JS(void, WebAudioQueue, (const int16_t* frames, int count, int rate), {
     Module.host.audioQueue(HEAP16.subarray(frames >> 1, (frames >> 1) + count * 2), rate);
 });
 EM_JS(void, WebAudioStop, (), { Module.host.audioStop(); });
-// Sleeps up to `ms` milliseconds; the page ends the sleep early when the user acts.
-EM_ASYNC_JS(void, WebWait, (int ms), { await Module.host.wait(ms); });
+// Sleeps up to `ms` milliseconds; the page ends the sleep early when the user acts. A session
+// that ends after a sleep throws its end (an ExitStatus) through the wake-up: it stops here,
+// where the page has already taken the end, and does not reach the browser as an error.
+EM_JS(void, WebWait, (int ms), {
+    Asyncify.handleSleep(wakeUp => {
+        Module.host.wait(ms).then(() => {
+            try {
+                wakeUp();
+            } catch (e) {
+                if (!e || e.name !== "ExitStatus") throw e;
+            }
+        });
+    });
+});
 EM_JS(void, WebEnded, (), { Module.host.ended(); });
 EM_JS(void, WebUnpacked, (), { Module.host.unpacked(); });
 EM_JS(void, WebHandedOver, (const char* name), { Module.host.handedOver(UTF8ToString(name)); });
@@ -92,7 +104,7 @@ void OfferText(bool now) {
 
 void PumpAudio() {
     if (MusicRate == 0) return;
-    // More than the page ever asks for at once (50 ms at the highest rate): one piece a turn.
+    // The page asks for up to 80 ms, more after late timers: it is queued in pieces of this size.
     constexpr int Chunk = 4096;
     static int16_t buffer[2 * Chunk];
     int wanted = WebAudioWanted(MusicRate);

@@ -395,6 +395,8 @@ session("copy", "?c offers the ASCII copy ZUZ30.DOC, equal to the native one; a 
   compareFiles("?c", leftFiles(native.folder), await trayFiles(page));
   const said = await page.$eval("#status", s => s.textContent);
   if (!/^Not a setting here: lpt1 /.test(said)) throw new Error(`the page says "${said}" under the screen`);
+  // The end comes after the program's waits: it is no error to the browser.
+  if (page.errors.length) throw new Error(`the page reported errors: ${page.errors.join("; ")}`);
   await page.close();
 });
 
@@ -736,7 +738,7 @@ session("delivery", "serve.mjs: a bad address, validators, compressed copies; a 
 });
 
 // The deliveries, the settings and the page's own ways are Firefox's to get right too.
-for (const name of ["errors", "settings", "page"]) {
+for (const name of ["errors", "settings", "page", "copy"]) {
   const { label, body } = sessions.get(name);
   session("firefox_" + name, label + ", in Firefox", body, "firefox");
 }
