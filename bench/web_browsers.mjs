@@ -58,6 +58,7 @@ const relay = createServer((incoming, outgoing) => {
       });
       answer.on("end", () => setTimeout(() => outgoing.end(), Math.max(0, lineFreeAt - Date.now())));
     });
+    forward.on("error", () => outgoing.destroy());   // the server closed at the end
     incoming.pipe(forward);
   }, Latency / 2);
 });
