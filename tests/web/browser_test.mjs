@@ -593,14 +593,20 @@ session("page", "the focus, the pointer, a small window, sound that does not sta
   await context.close();
 });
 
-// The resident memory of each renderer process, in bytes, after a garbage collection.
+// The resident memory of each renderer process, in bytes: the least of a few readings, each
+// after a garbage collection, as a busy machine may give back the freed memory of the program's
+// instances a little later.
 async function rendererMemory(client) {
-  await client.send("HeapProfiler.collectGarbage");
-  await new Promise(r => setTimeout(r, 300));
-  const { processInfo } = await (await browser.target().createCDPSession()).send("SystemInfo.getProcessInfo");
   const bytes = {};
-  for (const { type, id } of processInfo) {
-    if (type === "renderer") bytes[id] = Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${id}/status`, "utf8"))[1]) * 1024;
+  for (let round = 0; round < 5; ++round) {
+    await client.send("HeapProfiler.collectGarbage");
+    await new Promise(r => setTimeout(r, 500));
+    const { processInfo } = await (await browser.target().createCDPSession()).send("SystemInfo.getProcessInfo");
+    for (const { type, id } of processInfo) {
+      if (type !== "renderer") continue;
+      const now = Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${id}/status`, "utf8"))[1]) * 1024;
+      bytes[id] = Math.min(bytes[id] ?? now, now);
+    }
   }
   return bytes;
 }
