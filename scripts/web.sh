@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds the browser edition into build/web/site (the page, the module and mag.30, nothing
-# else) and serves it on 127.0.0.1, port 8030 unless given: scripts/web.sh [PORT].
+# Builds the browser edition into build/web/site (the page, the module and mag.30, each also
+# compressed as NAME.gz and NAME.br) and serves it on 127.0.0.1, port 8030 unless given:
+# scripts/web.sh [PORT].
 # `scripts/web.sh --build` only builds. The content archive comes from a native build
 # (GLIMMER_NATIVE_PRESET, release unless set); libxmp and zlib are built from source, from the
 # local trees ../shared/vendor/libxmp-4.6.3 and zlib-1.3.1 when they are there.
@@ -13,7 +14,7 @@ archive=${GLIMMER_ARCHIVE:-}
 if [ -z "$archive" ]; then
   native=${GLIMMER_NATIVE_PRESET:-release}
   cmake --preset "$native" >/dev/null
-  cmake --build --preset "$native" --target content
+  cmake --build --preset "$native" --target content desktop_files
   archive=build/$native/run/mag.30
 fi
 
@@ -25,7 +26,20 @@ sources=""
 cmake --preset web $sources >/dev/null
 rm -rf build/web/site
 cmake --build --preset web
-cp "$archive" build/web/site/mag.30
+site=build/web/site
+cp "$archive" $site/mag.30
+icons=$(dirname "$archive")/../desktop/icons
+cp "$icons/128.png" $site/icon-128.png
+cp "$icons/256.png" $site/icon-256.png
+# The page learns the sizes of its downloads from itself: a compressed download tells only its
+# compressed length. Every file is also written compressed, for a server that sends such copies.
+sizes=""
+for file in glimmerquays.js glimmerquays.wasm mag.30; do sizes="$sizes $file=$(wc -c <$site/$file)"; done
+sed -i "s|<body>|<body data-sizes=\"${sizes# }\">|" $site/index.html
+for file in $site/*[!g]; do   # not the icons, which are compressed already
+  gzip -9 -k -n -f "$file"
+  brotli -q 11 -k -f "$file"
+done
 
 [ "${1:-}" = "--build" ] && exit 0
 exec node web/serve.mjs build/web/site "${1:-8030}"

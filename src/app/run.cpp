@@ -26,6 +26,13 @@ void RunViewer(int argc, char** argv) {
     if (session::FirstWord == "--version") ShowVersion();
     std::string error;
     pc::MachineSettings settings = pc::ReadMachineSettings(error);
+    // A printer beside the magazine under one of its own files' names would print into the
+    // archive, or into a file the magazine reads or deletes at its end: the printout is lost.
+    if (settings.Printer.find('/') == std::string::npos && session::IsMagazineFileName(settings.Printer)) {
+        if (!error.empty()) error += "\n";
+        error +=
+            "The printer cannot be \"" + settings.Printer + "\" (GLIMMER_LPT1): the magazine has a file of that name";
+    }
     // The folder is entered before anything touches a file, so start-up, cleanup and every
     // file by DOS name stay inside it.
     if (error.empty())

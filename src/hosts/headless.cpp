@@ -449,6 +449,7 @@ const pc::Host HeadlessHost = {headless::Open,
                                headless::Nothing,
                                headless::Nothing,
                                headless::Nothing,
-                               [](int, const std::string&) {}};
+                               [](int, const std::string&) {},
+                               [](const std::string&) {}};
 
 }  // namespace hosts

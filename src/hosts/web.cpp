@@ -36,11 +36,26 @@ EM_JS(void, WebAudioQueue, (const int16_t* frames, int count, int rate), {
     Module.host.audioQueue(HEAP16.subarray(frames >> 1, (frames >> 1) + count * 2), rate);
 });
 EM_JS(void, WebAudioStop, (), { Module.host.audioStop(); });
-// Sleeps up to `ms` milliseconds; the page ends the sleep early when the user acts.
-EM_ASYNC_JS(void, WebWait, (int ms), { await Module.host.wait(ms); });
+// Sleeps up to `ms` milliseconds; the page ends the sleep early when the user acts. A session
+// that ends after a sleep throws its end (an ExitStatus) through the wake-up: it stops here,
+// where the page has already taken the end, and does not reach the browser as an error.
+EM_JS(void, WebWait, (int ms), {
+    Asyncify.handleSleep(wakeUp => {
+        Module.host.wait(ms).then(() => {
+            try {
+                wakeUp();
+            } catch (e) {
+                if (!e || e.name !== "ExitStatus") throw e;
+            }
+        });
+    });
+});
 EM_JS(void, WebEnded, (), { Module.host.ended(); });
 EM_JS(void, WebUnpacked, (), { Module.host.unpacked(); });
+EM_JS(void, WebHandedOver, (const char* name), { Module.host.handedOver(UTF8ToString(name)); });
 EM_JS(void, WebArchiveDamaged, (const char* reason), { Module.host.damaged(UTF8ToString(reason)); });
+// The screen's text, UTF-8 lines, each time it differs from what the page last had.
+EM_JS(void, WebScreenText, (const char* text), { Module.host.screenText(UTF8ToString(text)); });
 // clang-format on
 
 namespace hosts::web {
@@ -70,9 +85,26 @@ int MusicRate = 0;
 
 uint64_t Micros() { return static_cast<uint64_t>((emscripten_get_now() - StartMs) * 1000.0); }
 
+// The screen's text for the page: looked at only after the screen changed, at most five times a
+// second, and handed over only when it differs from the last.
+constexpr uint64_t TextInterval = 200000;
+bool TextStale = false;
+uint64_t NextTextLook = 0;
+std::string LastText;
+
+void OfferText(bool now) {
+    if (!TextStale || (!now && Micros() < NextTextLook)) return;
+    TextStale = false;
+    NextTextLook = Micros() + TextInterval;
+    std::string text = ScreenText();
+    if (text == LastText) return;
+    LastText = std::move(text);
+    WebScreenText(LastText.c_str());
+}
+
 void PumpAudio() {
     if (MusicRate == 0) return;
-    // More than the page ever asks for at once (50 ms at the highest rate): one piece a turn.
+    // The page asks for up to 80 ms, more after late timers: it is queued in pieces of this size.
     constexpr int Chunk = 4096;
     static int16_t buffer[2 * Chunk];
     int wanted = WebAudioWanted(MusicRate);
@@ -114,6 +146,8 @@ void Present() {
         }
         WebPresent(Rgba.data(), w, h, r.X1, r.Y1, rw, rh);
     }
+    TextStale = TextStale || !Changed.empty();
+    OfferText(false);
 }
 
 namespace {
@@ -166,12 +200,17 @@ uint64_t MusicDueAt() {
 // what the user did meanwhile; a key, a click or a move ends the wait at once.
 void WaitForEvents(uint64_t until) {
     uint64_t now = Micros();
+    // A change of the text held back by the interval is looked at when the interval ends.
+    if (TextStale) until = std::min(until, std::max(now, NextTextLook));
     WebWait(static_cast<int>((until > now ? until - now + 999 : 0) / 1000));
     TakeEvents();
+    OfferText(false);
 }
 
 bool Open() {
     StartMs = emscripten_get_now();
+    TextStale = false;
+    LastText.clear();
     Loop.Now = Micros;
     Loop.TakeEvents = TakeEvents;
     Loop.WaitForEvents = WaitForEvents;
@@ -193,6 +232,7 @@ void Close() {
     // The last screen stays on the canvas: the next issue's lines, or a start-up notice.
     Loop.LayoutChanged = true;
     Present();
+    OfferText(true);
     WebEnded();
 }
 
@@ -232,6 +272,7 @@ const pc::Host WebHost = {
     web::Nothing,
     web::Nothing,
     web::Unpacked,
+    [](const std::string& name) { WebHandedOver(name.c_str()); },
 };
 
 }  // namespace hosts

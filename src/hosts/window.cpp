@@ -371,6 +371,7 @@ const pc::Host WindowHost = {
     window::LockAudio,
     window::UnlockAudio,
     [](int, const std::string&) {},
+    [](const std::string&) {},
 };
 
 }  // namespace hosts

@@ -32,6 +32,9 @@ struct Host {
     // Told the end of each unpacking of the magazine's archive: `status` 0 unpacked, 1 the file is
     // no archive or a damaged one, 2 the folder refused it; `reason` says why it failed.
     void (*Unpacked)(int status, const std::string& reason);
+    // Told of a file of the content the program hands to the user (a bonus file), which
+    // the cleanup at the end leaves in the folder.
+    void (*HandedOver)(const std::string& name);
 };
 
 // Takes the settings and the host, and opens it: false when the host cannot open, and then

@@ -40,6 +40,7 @@ const Host NoHost = {
     [] {},
     [] {},
     [](int, const std::string&) {},
+    [](const std::string&) {},
 };
 
 // The host, chosen once at the start.
@@ -88,6 +89,8 @@ void ChargeDrawing(uint64_t pixels) {
 }
 
 void HostUnpacked(int status, const std::string& reason) { Active->Unpacked(status, reason); }
+
+void HandOver(std::string_view name) { Active->HandedOver(std::string(name)); }
 
 void RequestBreak() { Pc().BreakRequested = true; }
 
@@ -222,7 +225,9 @@ bool IsCardPort(uint16_t port, int offset) {
 
 uint8_t RetraceStatus() {
     // A program spinning on the retrace bit must neither burn a core nor hang: a read that
-    // would give the same phase as the one before waits for the next change of phase.
+    // would give the same phase as the one before waits for the next change of phase. That
+    // change is what the read gives, however late the host wakes: a retrace slept through
+    // still counts, so a wait for each retrace keeps 70 a second against the clock.
     State& s = Pc();
     uint64_t now = HostNow();
     auto phase = [](uint64_t t) { return (t % FrameMicroseconds) < RetraceMicroseconds ? uint8_t{8} : uint8_t{0}; };
@@ -232,7 +237,7 @@ uint8_t RetraceStatus() {
         uint64_t next =
             inFrame < RetraceMicroseconds ? now - inFrame + RetraceMicroseconds : now - inFrame + FrameMicroseconds;
         HostSleepUntil(next);
-        value = phase(HostNow());
+        value = phase(next);
     }
     s.LastRetraceRead = value;
     CheckBreak();

@@ -288,6 +288,8 @@ int RenameFile(std::string_view from, std::string_view to);
 // read-only one or a folder refuses it (access denied), as creating over it would.
 int ReplaceFile(std::string_view from, std::string_view to);
 int DeleteFile(std::string_view name);
+// The program hands the file `name` of the current directory to the user: the host is told.
+void HandOver(std::string_view name);
 bool FileExists(std::string_view name);
 // The whole file, for loaders that take a file in one piece (modules, samples).
 int ReadWholeFile(std::string_view name, std::vector<uint8_t>& bytes);

@@ -3,6 +3,9 @@
 // temporary of an ASCII copy that a killed run left.
 #include "session/session.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace session {
 
 namespace {
@@ -20,6 +23,19 @@ void ResetBonusFiles() {
         BonusFiles[i].FileName = BonusNames[i];
         BonusFiles[i].Kept = false;
     }
+}
+
+bool IsMagazineFileName(std::string_view name) {
+    const auto same = [name](std::string_view other) {
+        return name.size() == other.size() && std::equal(name.begin(), name.end(), other.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    const auto among = [&same](const auto& names) { return std::any_of(names.begin(), names.end(), same); };
+    const bool icon =
+        name.size() == 5 && std::isalpha(static_cast<unsigned char>(name[0])) && same(std::string(1, name[0]) + ".ico");
+    return icon || among(DocFiles) || among(SoundFiles) || among(PcxFiles) || among(BonusNames) || same("mag.30") ||
+           same("maga.exe") || same(UnfinishedCopyName);
 }
 
 void CleanupContentFiles() {

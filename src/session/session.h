@@ -76,5 +76,8 @@ constexpr std::string_view UnfinishedCopyName = "ZUZ30.$$$";
 // Deletes the content files and an unfinished ASCII copy from the current folder, except
 // the bonus files kept.
 void CleanupContentFiles();
+// Whether `name` (any case) is a file the magazine itself keeps in its folder: the archive, its
+// unpacker, a content file or the ASCII copy's temporary.
+bool IsMagazineFileName(std::string_view name);
 
 }  // namespace session

@@ -40,6 +40,7 @@ void ShowDescriptionBox(int entry, int lineNumber) {
         lines[ShownLines] += file.FileName.Str();
         // Handed over as the box shows its name: an end forced while the box waits keeps it.
         file.Kept = true;
+        pc::HandOver(file.FileName.Str());
     }
     ui::ShowMessageBox(50, 50, static_cast<int16_t>(lineNumber > StoredLines ? 10 : 9),
                        EntryNames[static_cast<size_t>(entry)], lines);

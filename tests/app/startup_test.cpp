@@ -100,6 +100,22 @@ TEST_F(StartupRun, RefusedMachinesStopWithTheirLinesAndExitCodeOne) {
     }
 }
 
+// A printer under one of the magazine's own names is refused before anything goes: it would
+// print into the archive or into a file the magazine reads or deletes.
+TEST_F(StartupRun, APrinterUnderTheMagazinesOwnNameIsRefused) {
+    for (const char* printer : {"Mag.30", "maga.exe", "INTRO30.DOC", "doombatt.zip"}) {
+        SCOPED_TRACE(printer);
+        WriteFakeArchive(Folder.Path);
+        const std::string archive = ReadBytes(Folder.Path / "mag.30");
+        session::Result r = Run({{"GLIMMER_LPT1", printer}, {"GLIMMER_FREE_BYTES", "2400000"}});
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_EQ(r.Err, std::string("The printer cannot be \"") + printer +
+                             "\" (GLIMMER_LPT1): the magazine has a file of that name\n");
+        EXPECT_EQ(ReadBytes(Folder.Path / "mag.30"), archive);
+        EXPECT_FALSE(fs::exists(Folder.Path / "unpacked.txt"));
+    }
+}
+
 // The archive under its own name, under its temporary name only (a start cut short while it
 // ran), under both, or not at all. Only where the archive can run is anything deleted; the
 // user's own files stay in every case.

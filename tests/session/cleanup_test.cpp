@@ -89,6 +89,18 @@ TEST_F(Cleanup, DeletesEveryContentFileInAnyCaseAndNothingElse) {
     EXPECT_TRUE(fs::exists("sub/A.ICO"));
 }
 
+// The magazine's own names, in any case, and nothing near them.
+TEST_F(Cleanup, TheMagazinesOwnNamesAreKnownInAnyCase) {
+    std::vector<std::string> names = ContentNames();
+    names.insert(names.end(), {"mag.30", "MAGA.EXE"});
+    for (const std::string& name : names) {
+        EXPECT_TRUE(session::IsMagazineFileName(name)) << name;
+        EXPECT_TRUE(session::IsMagazineFileName(Upper(name))) << name;
+    }
+    for (const char* name : {"LPT1.PRN", "ZUZ30.DOC", "mag.300", "1.ICO", "AB.ICO", "intro30", ""})
+        EXPECT_FALSE(session::IsMagazineFileName(name)) << name;
+}
+
 // DOS refuses to delete a read-only file: the run stops with "Runtime error 5" (exit code 5),
 // with the files before it in the order deleted and the ones after it still there.
 TEST_F(Cleanup, AReadOnlyFileStopsTheRunWithTheFileError) {

@@ -1,22 +1,24 @@
 // The browser edition's tests: each input script of scripts/ runs twice, once through the
-// native viewer's headless host and once in the page in Debian's Chromium, with real mouse and
-// key events on the canvas. At every `shot` the page's canvas must come to equal the headless
+// native viewer's headless host and once in the page in Debian's Chromium (or Firefox ESR, for
+// the sessions firefox*), with real mouse and key events on the canvas. At every `shot` the page's canvas must come to equal the headless
 // screenshot, pixel for pixel (the level meters and the mouse pointer aside, which the page
 // shows and the headless host does not draw into its shots), and at the end the files the
 // page offers must equal those the native run left. Each session is a ctest case of its own
-// (web_browser.NAME), with its own server, Chromium and scratch folder, so that they run side
-// by side. Run by run.sh:
+// (web_browser.NAME), with its own server, browser and scratch folder, so that they run side
+// by side. Run by run.sh (GLIMMER_FIREFOX names another Firefox):
 //   node browser_test.mjs SITE VIEWER TITLE_SHOT CONTENT CHROMIUM [SESSION...]   (none: all)
 import puppeteer from "puppeteer-core";
 import { serve } from "../../web/serve.mjs";
-import { execFileSync, spawnSync } from "node:child_process";
-import { createServer } from "node:http";
+import { execFileSync, spawn, spawnSync } from "node:child_process";
+import { createServer, get as httpGet } from "node:http";
+import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
 const [site, viewer, titleShot, content, chromium] = process.argv.slice(2, 7).map(path => resolve(path));
+const firefox = process.env.GLIMMER_FIREFOX || "/usr/bin/firefox-esr";
 const chosen = process.argv.slice(7);
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -127,14 +129,44 @@ async function pagePoint(page, x, y) {
   }, x, y);
 }
 
+// The screen's text reaches the live region once the screen has settled, and the clipboard by
+// Ctrl+C on the canvas (`byKey`) or by the Copy text button; Ctrl+C does not reach the program.
+async function checkText(page, expected, label, byKey) {
+  try {
+    await page.waitForFunction(text => document.getElementById("text").textContent === text,
+                               { polling: 100, timeout: 10000 }, expected);
+  } catch (e) {
+    const got = await page.$eval("#text", t => t.textContent);
+    throw new Error(`${label}: the live region holds ${JSON.stringify(got.slice(0, 200))}, not the headless run's text`);
+  }
+  if (!page.clipboard) return;
+  await page.evaluate(() => navigator.clipboard.writeText(""));
+  if (byKey) {
+    await page.keyboard.down("Control");
+    await page.keyboard.press("c");
+    await page.keyboard.up("Control");
+  } else {
+    await page.click("#copy");
+  }
+  let copied = "";
+  for (let tries = 0; tries < 50 && copied !== expected; ++tries) {
+    await new Promise(r => setTimeout(r, 50));
+    copied = await page.evaluate(() => navigator.clipboard.readText());
+  }
+  if (copied !== expected) throw new Error(`${label}: the clipboard holds ${JSON.stringify(copied.slice(0, 200))}`);
+  if (!await stillShown(page, 300)) throw new Error(`${label}: copying the text changed the screen`);
+}
+
 const scanKeys = { 72: "ArrowUp", 80: "ArrowDown", 75: "ArrowLeft", 77: "ArrowRight", 71: "Home", 79: "End",
                    73: "PageUp", 81: "PageDown", 59: "F1" };
 const codeKeys = { 13: "Enter", 27: "Escape", 8: "Backspace", 9: "Tab", 32: " " };
 
-// Plays an input script on the page; at each shot waits for the headless run's picture.
-async function replay(page, script, shots, label) {
+// Plays an input script on the page; at each shot waits for the headless run's picture, then
+// calls `atShot(NAME)` when given.
+async function replay(page, script, shots, label, atShot) {
   let mouse = [0, 0];   // where the driver starts
   const pointerMask = () => [mouse[0] - 1, mouse[1], mouse[0] + 15, mouse[1] + 16];
+  let copies = 0;
   for (const raw of readFileSync(script, "utf8").split("\n")) {
     const words = raw.replace(/#.*/, "").trim().split(/\s+/);
     const [verb, a, b] = words;
@@ -152,11 +184,14 @@ async function replay(page, script, shots, label) {
       await page.keyboard.press(scanKeys[Number(a)]);
     } else if (verb === "type") {
       await page.keyboard.type(words.slice(1).join(" "));
+    } else if (verb === "shot" && a.endsWith(".txt")) {
+      await checkText(page, readFileSync(join(shots, a), "utf8"), `${label}: ${a}`, copies++ % 2 === 0);
     } else if (verb === "shot") {
       const png = join(shots, a + ".png");
       if (!existsSync(png)) continue;
       const masks = [...meters, pointerMask(), ...(live[a.replace(/_.*/, "")] || [])];
       await waitForScreen(page, readFileSync(png), masks, `${label}: ${a}`);
+      await atShot?.(a);
       // The program may flush the keyboard once its screen is drawn: the next action waits.
       await new Promise(r => setTimeout(r, 150));
     }
@@ -168,8 +203,15 @@ async function replay(page, script, shots, label) {
 async function openPage(browser, query, whileLoading, downloads) {
   const context = await browser.createBrowserContext(
     downloads ? { downloadBehavior: { policy: "allow", downloadPath: downloads } } : {});
+  // Firefox offers no clipboard to a test: there the text is checked in the live region only.
+  const clipboard = await context.overridePermissions(origin, ["clipboard-read", "clipboard-sanitized-write"])
+    .then(() => true, () => false);
   const page = await context.newPage();
-  page.on("pageerror", e => console.log("page error:", e.message));
+  page.clipboard = clipboard;
+  // What the page reports as errors: none in a session that goes as it should.
+  page.errors = [];
+  page.on("pageerror", e => page.errors.push(e.message));
+  page.on("console", message => { if (message.type() === "error") page.errors.push(message.text()); });
   if (whileLoading) {
     await page.setRequestInterception(true);
     page.on("request", request => {
@@ -217,26 +259,44 @@ function compareFiles(label, native, offered) {
 
 // The sessions, by name: each stands alone, with its own native runs and pages.
 const sessions = new Map();
-function session(name, label, body) {
-  sessions.set(name, { label, body });
+function session(name, label, body, kind = "chromium") {
+  sessions.set(name, { label, body, kind });
 }
 
 const scripts = join(here, "scripts");
 
-session("visit", "a visit: title, card, menu, article, cheat box, picture, sound set-up, credits; audio", async () => {
+// The tour, from the title to the end screen: every shot pixel for pixel, the music without a
+// gap, the fade that leaves a picture (128 retraces) within 5% of its time at 70 Hz, and no error
+// reported on the way. Returns the title picture's file and the native run.
+async function tour(page, label) {
   const title = join(work, "title.png");
   execFileSync(titleShot, [content, title]);
   const native = runNative("tour", join(scripts, "tour.script"), [], {});
-  const page = await openPage(browser, "");
   await waitForScreen(page, readFileSync(title), [], "title picture");
   // The music is silent until the first click: the intro card's prompt.
-  await replay(page, join(scripts, "tour.script"), native.shots, "visit");
-  const audio = await page.evaluate(() => [window.glimmer.audioState(), window.glimmer.audioRate()]);
+  let fade = 0;
+  await replay(page, join(scripts, "tour.script"), native.shots, label, async shot => {
+    if (shot !== "shots_back") return;
+    const [keyAt, modes] = await page.evaluate(() => [window.glimmer.lastKeyAt(), window.glimmer.modes()]);
+    fade = (modes.find(([at, width]) => at > keyAt && width === 640)?.[0] ?? Infinity) - keyAt;
+  });
+  const audio = await page.evaluate(() => [window.glimmer.audioState(), window.glimmer.underruns(), window.glimmer.lateBy()]);
   if (audio[0] !== "running") throw new Error(`the audio context is ${audio[0]} after the first click`);
+  if (audio[1] !== 0) throw new Error(`the music ran dry ${audio[1]} times`);
+  console.log(`figures: ${label}: leaving the picture took ${Math.round(fade)} ms; timers were up to ${Math.round(audio[2] * 1000)} ms late`);
+  const due = 128 * 1000 / 70;
+  if (Math.abs(fade - due) > due * 0.05) throw new Error(`leaving the picture took ${Math.round(fade)} ms, not ${Math.round(due)}`);
   // The end leaves the text screen with the next issue's lines and a button to start again.
   await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
   const end = await page.evaluate(() => [document.getElementById("screen").width, document.getElementById("screen").height]);
   if (end.join() !== "640,200") throw new Error(`the end shows a ${end.join("x")} screen, not the text screen`);
+  if (page.errors.length) throw new Error(`the page reported errors: ${page.errors.join("; ")}`);
+  return { title, native };
+}
+
+session("visit", "a visit: title, card, menu, article, cheat box, picture, sound set-up, credits; audio", async () => {
+  const page = await openPage(browser, "");
+  const { title, native } = await tour(page, "visit");
   // A click on the end screen is not kept for the new start: its intro card waits. The keys are
   // the page's own again: Return on the focused button starts the magazine again.
   await page.mouse.click(...(await pagePoint(page, 300, 330)));
@@ -245,8 +305,15 @@ session("visit", "a visit: title, card, menu, article, cheat box, picture, sound
   await waitForScreen(page, readFileSync(title), [], "title picture, started again");
   await waitForScreen(page, readFileSync(join(native.shots, "card.png")), [...meters, [-1, 0, 15, 16]], "card, started again");
   if (!await stillShown(page, 1000)) throw new Error("input given on the end screen answered the new start's intro card");
+  if (page.errors.length) throw new Error(`the page reported errors: ${page.errors.join("; ")}`);
   await page.close();
 });
+
+session("firefox", "the visit in Firefox: the same shots, the music without a gap, the fades on time", async () => {
+  const page = await openPage(browser, "");
+  await tour(page, "firefox");
+  await page.close();
+}, "firefox");
 
 session("music", "the music plays after the first click (an analyser on the output); screenshots in the tray", async () => {
   // A click while the page loads is not kept for the intro card.
@@ -328,6 +395,8 @@ session("copy", "?c offers the ASCII copy ZUZ30.DOC, equal to the native one; a 
   compareFiles("?c", leftFiles(native.folder), await trayFiles(page));
   const said = await page.$eval("#status", s => s.textContent);
   if (!/^Not a setting here: lpt1 /.test(said)) throw new Error(`the page says "${said}" under the screen`);
+  // The end comes after the program's waits: it is no error to the browser.
+  if (page.errors.length) throw new Error(`the page reported errors: ${page.errors.join("; ")}`);
   await page.close();
 });
 
@@ -340,7 +409,13 @@ for (const [title, script, option, tag] of [
     const native = runNative(tag, path, [option], {});
     const downloads = join(work, tag + "-downloads");
     const page = await openPage(browser, "?" + option, null, downloads);
-    await replay(page, path, native.shots, tag);
+    // A bonus file is the reader's once its box has closed: it joins the tray then, not at the end.
+    const boxClosed = async shot => {
+      if (tag !== "bonus" || shot !== "step04") return;
+      await page.waitForFunction(() => window.glimmer.tray().length === 1, { timeout: 3000 })
+        .catch(() => { throw new Error("the bonus file is not in the tray once its box has closed"); });
+    };
+    await replay(page, path, native.shots, tag, boxClosed);
     await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
     const left = leftFiles(native.folder);
     compareFiles(tag, left, await trayFiles(page));
@@ -357,50 +432,322 @@ for (const [title, script, option, tag] of [
   });
 }
 
-// Serves the site with one file spoilt: `spoil` maps a name to a function of its bytes, to null
-// (not there) or to "cut" (its length and a first piece sent, then the connection dropped).
-async function serveSpoilt(spoil) {
+// Serves the site with files spoilt: `spoil` maps a name to a function of its bytes, or to a
+// way of failing: null (not there), "page" (the site's page in its place, as a server that
+// answers every address with it), "cut" (its length and a first piece sent, then the connection
+// dropped), "stall" (a first piece, then nothing) or "octet" (sent as application/octet-stream).
+// With `once`, only the first request of each spoilt file is spoilt.
+async function serveSpoilt(spoil, once) {
   const types = { html: "text/html", js: "text/javascript", wasm: "application/wasm" };
+  const served = new Set();
   const other = createServer((request, response) => {
     const name = new URL(request.url, "http://127.0.0.1").pathname.slice(1) || "index.html";
-    if (!readdirSync(site).includes(name) || spoil[name] === null) return response.writeHead(404).end();
-    let body = readFileSync(join(site, name));
-    response.setHeader("Content-Type", types[name.replace(/.*\./, "")] || "application/octet-stream");
+    const how = once && served.has(name) ? undefined : spoil[name];
+    served.add(name);
+    if (!readdirSync(site).includes(name) || how === null) return response.writeHead(404).end();
+    let body = readFileSync(join(site, how === "page" ? "index.html" : name));
+    const type = how === "page" ? "html" : how === "octet" ? "" : name.replace(/.*\./, "");
+    response.setHeader("Content-Type", types[type] || "application/octet-stream");
     response.setHeader("Content-Length", body.length);
-    if (spoil[name] === "cut") {
+    if (how === "cut" || how === "stall") {
       response.write(body.subarray(0, 4096));
-      setTimeout(() => response.destroy(), 200);
+      if (how === "cut") setTimeout(() => response.destroy(), 200);
+      else other.stalled.push(response);
       return;
     }
-    if (spoil[name]) body = spoil[name](body);
+    if (typeof how === "function") body = how(body);
     response.end(body);
   });
+  other.stalled = [];
   await new Promise(resolve => other.listen(0, "127.0.0.1", resolve));
   return other;
 }
 
-session("errors", "an archive or a program that is damaged or cannot be fetched, or a page opened as a file, gets a plain sentence", async () => {
-  const cases = [["damaged", { "mag.30": bytes => { bytes[bytes.length >> 1] ^= 0xFF; return bytes; } }, /damaged/],
-                 ["missing", { "mag.30": null }, /mag\.30\) could not be fetched: the server answered 404/],
-                 ["cut off", { "mag.30": "cut" }, /mag\.30\) could not be fetched: the download broke off/],
-                 ["program missing", { "glimmerquays.wasm": null }, /glimmerquays\.wasm\) could not be loaded/],
-                 ["opened as a file", null, /the page was opened as a file/]];   // no server
-  for (const [name, spoil, sentence] of cases) {
-    const other = spoil && await serveSpoilt(spoil);
+// What a page must never show: the toolchain's own lines.
+const toolchain = /Aborted|CompileError|ASSERTIONS|GlimmerModule|RuntimeError|wasm streaming|out of memory/;
+const flip = bytes => { bytes[bytes.length >> 1] ^= 0xFF; return bytes; };
+const unknownSection = bytes => { bytes[8] = 0x7f; return bytes; };   // the first section's id
+
+session("errors", "a delivery that fails or stalls gets one plain sentence and a button that tries again; a wasm sent as octet-stream plays", async () => {
+  // [name, spoilt files, the sentence, whether the next try is served well]
+  const cases = [["damaged archive", { "mag.30": flip }, /mag\.30\) is damaged/],
+                 ["missing archive", { "mag.30": null }, /mag\.30\) could not be fetched: the server answered 404/],
+                 ["archive cut off", { "mag.30": "cut" }, /mag\.30\) could not be fetched: the download broke off/],
+                 ["program missing", { "glimmerquays.wasm": null }, /glimmerquays\.wasm\) could not be fetched: the server answered 404/],
+                 ["wasm sent as the page", { "glimmerquays.wasm": "page" }, /glimmerquays\.wasm\) could not be loaded: the server sent a web page/],
+                 ["wasm cut off", { "glimmerquays.wasm": "cut" }, /glimmerquays\.wasm\) could not be fetched: the download broke off/],
+                 ["wasm corrupted", { "glimmerquays.wasm": unknownSection }, /glimmerquays\.wasm\) could not be loaded: it arrived damaged/],
+                 ["script sent as the page", { "glimmerquays.js": "page" }, /glimmerquays\.js\) could not be loaded: the server sent a web page/],
+                 ["wasm stalled, then served", { "glimmerquays.wasm": "stall" }, /glimmerquays\.wasm\) could not be fetched: nothing arrived for 20 seconds/, true],
+                 // No server: Chromium fetches nothing from a file, Firefox the files beside it.
+                 ["opened as a file", null, running === "firefox" ? null : /the page was opened as a file/]];
+  await Promise.all(cases.map(async ([name, spoil, sentence, recovers]) => {
+    const other = spoil && await serveSpoilt(spoil, recovers);
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    await page.goto(other ? `http://127.0.0.1:${other.address().port}/` : pathToFileURL(join(site, "index.html")).href);
     try {
-      await page.waitForFunction(s => new RegExp(s).test(document.getElementById("notice").textContent),
-                                 { timeout: 20000 }, sentence.source);
-    } catch (e) {
-      throw new Error(`${name}: the page says "${await page.$eval("#notice", n => n.textContent)}"`);
+      await page.goto(other ? `http://127.0.0.1:${other.address().port}/` : pathToFileURL(join(site, "index.html")).href);
+      try {
+        if (!sentence) await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 });
+        else await page.waitForFunction(s => new RegExp(s).test(document.getElementById("notice").textContent) &&
+                                             !document.getElementById("retry").hidden,
+                                        { timeout: 40000 }, sentence.source);
+      } catch (e) {
+        throw new Error(`${name}: the page says "${await page.$eval("#notice", n => n.textContent)}"`);
+      }
+      const shown = await page.evaluate(() => document.body.innerText);
+      if (toolchain.test(shown)) throw new Error(`${name}: the page shows the toolchain's words: ${shown}`);
+      if (recovers) {
+        await page.click("#retry");
+        await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 });
+      }
     } finally {
       await context.close();
+      other?.stalled.forEach(response => response.destroy());
       other?.close();
     }
-  }
+  }));
+  // A server that sends the wasm as application/octet-stream: the magazine plays, nothing is said.
+  const other = await serveSpoilt({ "glimmerquays.wasm": "octet" });
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on("console", message => { if (message.type() === "error" || message.type() === "warn") errors.push(message.text()); });
+  await page.goto(`http://127.0.0.1:${other.address().port}/`);
+  await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 });
+  const said = await page.evaluate(() => document.getElementById("status").textContent + document.getElementById("notice").textContent);
+  await context.close();
+  other.close();
+  if (said || errors.length) throw new Error(`a wasm sent as octet-stream: the page says "${said}", the console ${errors.join("; ")}`);
 });
+
+// Settings in the address: what the page refuses and what the program refuses, each named as
+// the address named it; the magazine runs on without a refused setting.
+session("settings", "address settings: non-ASCII values, empty and inherited names, a printer under the magazine's own names", async () => {
+  const cases = [["?cpu=%D0%96%D0%96%D0%96", /^Not a setting here: cpu=ЖЖЖ \(plain ASCII/, true],
+                 ["?cpu=%D9%A3%D9%A8%D9%A6", /^Not a setting here: cpu=٣٨٦ \(plain ASCII/, true],
+                 ["?__proto__=x&constructor=y", /^Not a setting here: __proto__, constructor\.$/, true],
+                 ["?=x&&&=&", /^Not a setting here: a setting without a name \(=x\), a setting without a name \(=\)\.$/, true],
+                 ["?CPU=chf", /^Unknown value "chf" for CPU$/, false],
+                 ["?p&lpt1=MAG.30", /^The printer cannot be "MAG\.30" \(lpt1\): the magazine has a file of that name$/, false],
+                 ["?lpt1=intro30.doc", /^The printer cannot be "intro30\.doc" \(lpt1\)/, false]];
+  await Promise.all(cases.map(async ([query, sentence, runs]) => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(origin + "/" + query);
+    try {
+      await page.waitForFunction(() => window.glimmer.titleShownAt() > 0 || window.glimmer.ended(), { timeout: 20000 });
+      const [said, ended] = await page.evaluate(() => [document.getElementById("status").textContent, window.glimmer.ended()]);
+      if (!sentence.test(said)) throw new Error(`${query}: the page says "${said}"`);
+      if (ended === runs) throw new Error(`${query}: the magazine ${runs ? "did not start" : "started"}`);
+    } finally {
+      await context.close();
+    }
+  }));
+});
+
+// The page as a page: Tab moves the focus off the picture and back, keys on a button are the
+// button's; without a mouse the browser's pointer shows over the picture; at 320x240 nothing
+// scrolls; sound that does not start is said, and the click there starts it.
+session("page", "the focus, the pointer, a small window, sound that does not start", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  // The first audio context the page makes stays suspended, as one the browser holds back does.
+  await page.evaluateOnNewDocument(() => {
+    let held = true;
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      resume() { return held ? (held = false, this.suspend()) : super.resume(); }
+    };
+  });
+  await page.goto(origin + "/?n");
+  await page.waitForFunction(() => window.glimmer.frames() > 0, { timeout: 20000 });
+  const focused = () => page.evaluate(() => document.activeElement.id);
+  const order = [await focused()];
+  for (let i = 0; i < 3; ++i) { await page.keyboard.press("Tab"); order.push(await focused()); }
+  await page.keyboard.down("Shift");
+  for (let i = 0; i < 3; ++i) { await page.keyboard.press("Tab"); order.push(await focused()); }
+  await page.keyboard.up("Shift");
+  if (order.join() !== "view,full,shot,copy,shot,full,view") throw new Error(`Tab and Shift+Tab went ${order.join(" → ")}`);
+  const cursor = await page.$eval("#view", v => getComputedStyle(v).cursor);
+  if (cursor === "none") throw new Error("with ?n the pointer is hidden over the picture");
+  // The card's music plays; a key makes the page start its context, held back, and it says so.
+  await page.waitForFunction(() => window.glimmer.audioState() === "not started", { timeout: 20000 });
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => window.glimmer.soundProblem(), { timeout: 5000 })
+    .catch(() => { throw new Error("sound that did not start was not said"); });
+  await page.click("#sound");
+  await page.waitForFunction(() => window.glimmer.audioState() === "running" && !window.glimmer.soundProblem(), { timeout: 5000 })
+    .catch(() => { throw new Error("the click on the sound line did not start the music"); });
+  for (const [width, height] of [[320, 240], [400, 300], [1000, 400]]) {
+    await page.setViewport({ width, height });
+    await new Promise(r => setTimeout(r, 300));   // the page lays itself out again
+    const fit = await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => {
+      const d = document.documentElement, r = document.getElementById("view").getBoundingClientRect();
+      resolve({ scroll: [d.scrollWidth, d.scrollHeight], view: [r.left, r.top, r.right, r.bottom] });
+    })));
+    const [left, top, right, bottom] = fit.view;
+    if (fit.scroll[0] > width || fit.scroll[1] > height || left < 0 || top < 0 || right > width || bottom > height || bottom - top < height / 3)
+      throw new Error(`at ${width}x${height} the page is ${fit.scroll.join("x")}, the picture at ${fit.view.map(Math.round).join(",")}`);
+  }
+  await context.close();
+});
+
+// The resident memory of each renderer process, in bytes: the least of a few readings, each
+// after a garbage collection, as a busy machine may give back the freed memory of the program's
+// instances a little later.
+async function rendererMemory(client) {
+  const bytes = {};
+  for (let round = 0; round < 5; ++round) {
+    await client.send("HeapProfiler.collectGarbage");
+    await new Promise(r => setTimeout(r, 500));
+    const { processInfo } = await (await browser.target().createCDPSession()).send("SystemInfo.getProcessInfo");
+    for (const { type, id } of processInfo) {
+      if (type !== "renderer") continue;
+      const now = Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${id}/status`, "utf8"))[1]) * 1024;
+      bytes[id] = Math.min(bytes[id] ?? now, now);
+    }
+  }
+  return bytes;
+}
+
+session("restarts", "100 starts of the magazine: the program is fetched and compiled once, and the renderer's memory stays flat", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const fetched = [];
+  page.on("request", request => fetched.push(request.url().replace(/.*\//, "")));
+  const client = await page.createCDPSession();
+  // A session that ends at once: the program says its version and is done.
+  await page.goto(origin + "/?--version");
+  const restart = async () => {
+    const number = await page.evaluate(() => window.glimmer.sessions());
+    await page.click("#again");
+    await page.waitForFunction(n => window.glimmer.sessions() > n && window.glimmer.ended(), { timeout: 10000 }, number);
+  };
+  await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
+  for (let i = 0; i < 10; ++i) await restart();
+  const before = await rendererMemory(client);
+  for (let i = 0; i < 100; ++i) await restart();
+  const after = await rendererMemory(client);
+  // The page's renderer is the one that grows, if any does.
+  const pid = Object.keys(after).reduce((a, b) => after[b] - (before[b] || 0) > after[a] - (before[a] || 0) ? b : a);
+  const mb = n => (n / 1e6).toFixed(1);
+  console.log(`figures: the renderer holds ${mb(before[pid])} MB after 10 restarts, ${mb(after[pid])} MB after 100 more`);
+  if (after[pid] - before[pid] > 8e6) throw new Error(`the renderer grew by ${mb(after[pid] - before[pid])} MB over 100 restarts`);
+  const wasm = fetched.filter(name => name === "glimmerquays.wasm").length;
+  if (wasm !== 1) throw new Error(`the wasm was fetched ${wasm} times`);
+  await context.close();
+});
+
+session("offline", "after one visit the page installs and, with the server stopped, a reload plays", async () => {
+  const own = await serve(site);
+  const address = `http://127.0.0.1:${own.address().port}/`;
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(address);
+  await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 });
+  await page.waitForFunction(async () => navigator.serviceWorker.controller &&
+                                          (await (await caches.open("glimmerquays")).keys()).length === 7, { timeout: 20000 });
+  const client = await page.createCDPSession();
+  // The test's browser context is an incognito one, where nothing installs: that aside.
+  const installabilityErrors = (await client.send("Page.getInstallabilityErrors")).installabilityErrors
+    .filter(e => e.errorId !== "in-incognito");
+  if (installabilityErrors.length) throw new Error(`the page cannot be installed: ${JSON.stringify(installabilityErrors)}`);
+  await new Promise(resolve => own.close(resolve));
+  own.closeAllConnections();
+  await page.reload();
+  await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 })
+    .catch(() => { throw new Error("with the server stopped, the reload did not show the title"); });
+  await context.close();
+});
+
+// When the page's requests started and finished, by the DevTools protocol, from now on.
+async function requestTimes(page) {
+  const client = await page.createCDPSession();
+  await client.send("Network.enable");
+  const counter = { started: {}, finished: {} };
+  const names = {};
+  client.on("Network.requestWillBeSent", e => {
+    names[e.requestId] = e.request.url.replace(/.*\//, "") || "index.html";
+    counter.started[names[e.requestId]] = e.timestamp;
+  });
+  client.on("Network.loadingFinished", e => {
+    counter.finished[names[e.requestId]] = e.timestamp;
+  });
+  counter.client = client;
+  return counter;
+}
+
+session("delivery", "serve.mjs: a bad address, validators, compressed copies; a second visit asks and gets little; a slow line shows its progress", async () => {
+  // The server answers a mistyped address with 400 and goes on; it names what a reload has.
+  const get = (path, headers = {}) => new Promise((resolve, reject) => {
+    const request = httpGet(`${origin}${path}`, { headers }, response => {
+      const chunks = [];
+      response.on("data", chunk => chunks.push(chunk));
+      response.on("end", () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+    });
+    request.on("error", reject);
+  });
+  const wasm = readFileSync(join(site, "glimmerquays.wasm"));
+  if ((await get("/%E0%A4%A")).status !== 400) throw new Error("a mistyped address did not get 400");
+  const plain = await get("/glimmerquays.wasm");
+  if (plain.status !== 200 || !plain.body.equals(wasm)) throw new Error(`after a mistyped address the wasm came with ${plain.status}`);
+  for (const [header, value] of [["if-none-match", plain.headers.etag], ["if-modified-since", plain.headers["last-modified"]]]) {
+    const again = await get("/glimmerquays.wasm", { [header]: value });
+    if (again.status !== 304 || again.body.length) throw new Error(`a request with ${header} got ${again.status}, ${again.body.length} bytes`);
+  }
+  for (const [encoding, decode] of [["br", brotliDecompressSync], ["gzip", gunzipSync]]) {
+    const packed = await get("/glimmerquays.wasm", { "accept-encoding": encoding });
+    if (packed.headers["content-encoding"] !== encoding || !decode(packed.body).equals(wasm))
+      throw new Error(`with Accept-Encoding ${encoding} the wasm came as ${packed.headers["content-encoding"]}`);
+  }
+  // A first visit, then a reload: the second asks for everything and gets 304s. The bytes are
+  // counted as the server sends them, the service worker's requests with the page's.
+  const sockets = new Set();
+  server.on("connection", socket => sockets.add(socket));
+  const sent = () => [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(origin + "/");
+  await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 });
+  const title = await page.evaluate(() => window.glimmer.titleShownAt());
+  await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 20000 });
+  const first = sent();
+  await page.reload();
+  await page.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 20000 });
+  await new Promise(r => setTimeout(r, 500));
+  const second = sent() - first;
+  if (second > 40000) throw new Error(`a reload transferred ${second} bytes (the first visit ${first})`);
+  await context.close();
+  // 500 kbit/s with 400 ms latency: the downloads run side by side, and the page tells how far.
+  const slowContext = await browser.createBrowserContext();
+  const slow = await slowContext.newPage();
+  const counter = await requestTimes(slow);
+  await counter.client.send("Network.emulateNetworkConditions",
+                            { offline: false, latency: 400, downloadThroughput: 500000 / 8, uploadThroughput: 500000 / 8 });
+  await counter.client.send("Network.setCacheDisabled", { cacheDisabled: true });
+  const said = new Set();
+  const watch = setInterval(() => slow.$eval("#notice", n => n.textContent + " [" + document.getElementById("progress").value + "]")
+    .then(text => said.add(text), () => {}), 500);
+  await slow.goto(origin + "/");
+  await slow.waitForFunction(() => window.glimmer.titleShownAt() > 0, { timeout: 90000 });
+  clearInterval(watch);
+  const slowTitle = await slow.evaluate(() => window.glimmer.titleShownAt());
+  const { started, finished } = counter;
+  if (!(started["mag.30"] < finished["glimmerquays.wasm"] && started["glimmerquays.wasm"] < finished["mag.30"]))
+    throw new Error("the wasm and mag.30 did not download side by side");
+  const told = [...said].filter(text => /^Downloading the magazine: [0-9.]+ of 2\.2 MB…/.test(text));
+  if (told.length < 3) throw new Error(`the page told of its downloads only as ${[...said].join(" / ")}`);
+  console.log(`figures: first visit ${first} bytes, second ${second}; the title ${Math.round(title)} ms after navigation on loopback, ` +
+              `${Math.round(slowTitle)} ms at 500 kbit/s with 400 ms latency`);
+  await slowContext.close();
+});
+
+// The deliveries, the settings and the page's own ways are Firefox's to get right too.
+for (const name of ["errors", "settings", "page", "copy"]) {
+  const { label, body } = sessions.get(name);
+  session("firefox_" + name, label + ", in Firefox", body, "firefox");
+}
 
 // The run ----------------------------------------------------------------------------------------
 
@@ -412,15 +759,31 @@ if (unknown.length) {
 const work = mkdtempSync(join(tmpdir(), "glimmer-web-"));
 const server = await serve(site);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync", "--user-data-dir=" + mkdtempSync(join(work, "chromium-"))];
-if (process.getuid?.() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: chromium, args, headless: true,
-                                         defaultViewport: { width: 1000, height: 820 } });
+// The browsers, launched as the sessions need them: Chromium, and Firefox over WebDriver BiDi
+// with a PulseAudio null sink of its own for a sound device.
+const launched = {};
+let pulse = null;
+async function launch(kind) {
+  if (kind === "chromium") {
+    const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                  "--disable-component-update", "--disable-sync", "--user-data-dir=" + mkdtempSync(join(work, "chromium-"))];
+    if (process.getuid?.() === 0) args.push("--no-sandbox");
+    return puppeteer.launch({ executablePath: chromium, args, headless: true, defaultViewport: { width: 1000, height: 820 } });
+  }
+  const runtime = mkdtempSync(join(work, "pulse-"));
+  pulse = spawn("pulseaudio", ["--daemonize=no", "-n", "--exit-idle-time=-1", "--load=module-null-sink sink_name=quiet",
+                               "--load=module-native-protocol-unix"], { env: { ...process.env, XDG_RUNTIME_DIR: runtime }, stdio: "ignore" });
+  for (let tries = 0; tries < 100 && !existsSync(join(runtime, "pulse", "native")); ++tries) await new Promise(r => setTimeout(r, 100));
+  return puppeteer.launch({ browser: "firefox", executablePath: firefox, headless: true, defaultViewport: { width: 1000, height: 820 },
+                            env: { ...process.env, XDG_RUNTIME_DIR: runtime } });
+}
+let browser = null, running = null;   // the browser of the session that runs, and its kind
 const failures = [];
 for (const name of chosen.length ? chosen : sessions.keys()) {
-  const { label, body } = sessions.get(name);
+  const { label, body, kind } = sessions.get(name);
   try {
+    browser = launched[kind] ||= await launch(kind);
+    running = kind;
     await body();
     console.log("ok  ", label);
   } catch (e) {
@@ -428,7 +791,8 @@ for (const name of chosen.length ? chosen : sessions.keys()) {
     failures.push(label);
   }
 }
-await browser.close();
+for (const each of Object.values(launched)) await each.close();
+pulse?.kill();
 server.close();
 if (failures.length) {
   console.log(`${failures.length} failed; the runs are in ${work}`);

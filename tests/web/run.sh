@@ -1,8 +1,9 @@
 #!/bin/sh
 # The browser tests. `run.sh --build VIEWER` (ctest web_browser.site, once before the sessions)
 # builds the browser edition with this native build's mag.30; `run.sh SESSION ...` (ctest
-# web_browser.SESSION) runs one session of browser_test.mjs in Debian's Chromium. Both exit 77
-# (skipped) where Chromium, Node or emscripten is not installed.
+# web_browser.SESSION) runs one session of browser_test.mjs in Debian's Chromium (a session
+# firefox*: in Debian's Firefox ESR, with PulseAudio). Both exit 77 (skipped) where a browser,
+# Node or emscripten is not installed.
 # Usage: run.sh --build VIEWER
 #        run.sh SESSION VIEWER TITLE_SHOT CONTENT_FOLDER
 set -eu
@@ -17,4 +18,11 @@ if [ "$1" = --build ]; then
   GLIMMER_ARCHIVE="$(dirname "$2")/mag.30" exec scripts/web.sh --build
 fi
 session=$1 viewer=$2 title=$3 content=$4
+case $session in
+  firefox*)
+    for tool in firefox-esr pulseaudio; do
+      command -v "$tool" >/dev/null || { echo "$tool is not installed: the Firefox session is skipped"; exit 77; }
+    done
+    ;;
+esac
 exec node tests/web/browser_test.mjs build/web/site "$viewer" "$title" "$content" "$chromium" "$session"
