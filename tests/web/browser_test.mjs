@@ -633,7 +633,9 @@ session("restarts", "100 starts of the magazine: the program is fetched and comp
   const pid = Object.keys(after).reduce((a, b) => after[b] - (before[b] || 0) > after[a] - (before[a] || 0) ? b : a);
   const mb = n => (n / 1e6).toFixed(1);
   console.log(`figures: the renderer holds ${mb(before[pid])} MB after 10 restarts, ${mb(after[pid])} MB after 100 more`);
-  if (after[pid] - before[pid] > 8e6) throw new Error(`the renderer grew by ${mb(after[pid] - before[pid])} MB over 100 restarts`);
+  // Flat within a few MB on a quiet machine (the figure above); on a busy one an instance or two
+  // may still wait to be freed. A start that kept its program, as before, grew it 150 MB here.
+  if (after[pid] - before[pid] > 40e6) throw new Error(`the renderer grew by ${mb(after[pid] - before[pid])} MB over 100 restarts`);
   const wasm = fetched.filter(name => name === "glimmerquays.wasm").length;
   if (wasm !== 1) throw new Error(`the wasm was fetched ${wasm} times`);
   await context.close();
