@@ -179,7 +179,7 @@ void DrawText(int x, int y, std::string_view text) {
             }
         }
     }
-    RememberText(x, y, n, text);
+    NoteText(x, y, n, text);
     ChargeDrawing(pixels);
 }
 

@@ -69,14 +69,12 @@ void ForgetTextIn(int x1, int y1, int x2, int y2) {
     runs = std::move(kept);
 }
 
-void RememberText(int x, int y, int size, std::string_view text) {
+void NoteText(int x, int y, int size, std::string_view text) {
     if (text.empty()) return;
     const int right = x + static_cast<int>(text.size()) * 8 * size - 1;
     ForgetTextIn(x, y, right, y + 8 * size - 1);
     if (!OnlyBlanks(text)) Pc().Texts.push_back({x, y, size, std::string(text)});
 }
-
-void NoteText(int x, int y, int size, std::string_view text) { RememberText(x, y, size, text); }
 
 void ForgetAllText() {
     Pc().Texts.clear();
@@ -103,7 +101,7 @@ void PutBackTextOfImage(int x, int y, const uint8_t* buffer, size_t size) {
     auto found = Saved.find(buffer);
     if (found == Saved.end() || found->second.Image != Fingerprint(buffer, size)) return;
     for (const TextRun& r : found->second.Runs)
-        RememberText(r.X - found->second.X + x, r.Y - found->second.Y + y, r.Size, r.Text);
+        NoteText(r.X - found->second.X + x, r.Y - found->second.Y + y, r.Size, r.Text);
 }
 
 std::string ScreenText() {

@@ -97,10 +97,9 @@ void RestoreTerminal();
 // A code page 437 character as UTF-8, as the terminal mirror shows it (controls as '?').
 void AppendCp437AsUtf8(std::string& out, uint8_t c);
 
-// The text layer (screen_text.cpp), kept by the drawing routines: a text drawn, the cells a
-// drawing covers forgotten (inclusive corners), a mode set forgetting all; a saved image keeps
-// the runs inside its rectangle, and put back unchanged brings them back.
-void RememberText(int x, int y, int size, std::string_view text);
+// The text layer (screen_text.cpp), kept by the drawing routines: a text drawn (NoteText, in
+// pc.h), the cells a drawing covers forgotten (inclusive corners), a mode set forgetting all; a
+// saved image keeps the runs that meet its rectangle, and put back unchanged brings them back.
 void ForgetTextIn(int x1, int y1, int x2, int y2);
 void ForgetAllText();
 void SaveTextOfImage(int x1, int y1, int x2, int y2, const uint8_t* buffer, size_t size);
