@@ -1,12 +1,12 @@
 // The yardstick of the window's idle cost: an X client that does only what any viewer of 25
 // meter frames a second must. It opens a 1024x768 window, wakes every 40 ms on poll() of its
-// X connection and an eventfd (as the window host waits), and with "put" changes 30 rows in
-// each of two 12x300 rectangles of a shared-memory image and sends both (two XShmPutImage and
-// an XFlush), as the window host does for the level meters. "audio" puts as "put" does and
-// plays a tone on an SDL audio device opened as the viewer opens its own (48 kHz, 16-bit
-// stereo, FRAMES a buffer, 2048 unless told), filled by a callback that only copies the tone:
-// what a menu with music costs at the least. Run side by side with the viewer by
-// bench/window_figures.sh floor and menu.
+// X connection (as the window host waits), and with "put" changes 30 rows in each of two
+// 12x300 rectangles of a shared-memory image and sends both (two XShmPutImage and an XFlush),
+// as the window host does for the level meters. "audio" puts as "put" does and plays a tone on
+// an SDL audio device opened as the viewer opens its own (48 kHz, 16-bit stereo, FRAMES a
+// buffer, 2048 unless told), filled by a callback that only copies the tone: what a menu with
+// music costs at the least. Run side by side with the viewer by bench/window_figures.sh floor
+// and menu.
 //
 //   x_floor wake|put|audio [FRAMES]
 #include <SDL.h>
@@ -14,7 +14,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/shm.h>
 
 #include <chrono>
@@ -101,14 +100,13 @@ int main(int argc, char** argv) {
     XSync(display, False);
     shmctl(segment.shmid, IPC_RMID, nullptr);
     GC context = XCreateGC(display, window, 0, nullptr);
-    int wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 
     uint64_t next = Micros();
     for (uint32_t frame = 0;; ++frame) {
         next += 40000;
         for (uint64_t now = Micros(); now < next; now = Micros()) {
-            pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake, POLLIN, 0}};
-            if (poll(watched, 2, static_cast<int>((next - now + 999) / 1000)) > 0) {
+            pollfd watched{ConnectionNumber(display), POLLIN, 0};
+            if (poll(&watched, 1, static_cast<int>((next - now + 999) / 1000)) > 0) {
                 while (XPending(display) > 0) {
                     XEvent event;
                     XNextEvent(display, &event);

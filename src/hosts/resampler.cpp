@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace hosts {
@@ -17,6 +18,9 @@ constexpr int Before = TapsPerSide - 1;  // frames the kernel reaches back from 
 constexpr int After = TapsPerSide;
 constexpr int MaxPhases = 8192;   // rates that give more phases share the nearest one's taps
 constexpr int ChunkFrames = 256;  // the renderer is asked for this many frames at a time
+
+// Four floats summed lane by lane: a frame's taps are five of them, left and right interleaved.
+typedef float Lanes __attribute__((vector_size(16)));
 
 // The modified Bessel function I0, summed as SDL's table was.
 double BesselI0(double x) {
@@ -106,8 +110,8 @@ void Resampler::NextBlock() {
 }
 
 void Resampler::Pull(int16_t* frames, int count) {
-    // A run of frames is summed, then rounded to 16 bits: two loops the compiler can keep in
-    // vectors, where one would be split into single samples.
+    // A run of frames is summed, then rounded to 16 bits: two loops kept in vectors, where one
+    // would be split into single samples.
     constexpr int Run = 256;
     float sums[2 * Run];
     for (int done = 0; done < count;) {
@@ -118,9 +122,13 @@ void Resampler::Pull(int16_t* frames, int count) {
             const int q = TableSize == PhaseCount ? phase : static_cast<int>(int64_t{phase} * TableSize / PhaseCount);
             const float* in = &Input[static_cast<size_t>(frame) * 2];
             const float* taps = &Taps[static_cast<size_t>(q) * TapCount * 2];
-            float sum[4] = {0, 0, 0, 0};
-            for (int k = 0; k < 2 * TapCount; k += 4)
-                for (int lane = 0; lane < 4; ++lane) sum[lane] += in[k + lane] * taps[k + lane];
+            Lanes sum = {0, 0, 0, 0};
+            for (int k = 0; k < 2 * TapCount; k += 4) {
+                Lanes samples, weights;
+                std::memcpy(&samples, in + k, sizeof samples);
+                std::memcpy(&weights, taps + k, sizeof weights);
+                sum += samples * weights;
+            }
             sums[2 * i] = sum[0] + sum[2];
             sums[2 * i + 1] = sum[1] + sum[3];
             frame += StepWhole;
@@ -135,8 +143,12 @@ void Resampler::Pull(int16_t* frames, int count) {
         Made += run;
         int16_t* out = frames + 2 * done;
         for (int i = 0; i < 2 * run; ++i) {
-            float value = std::clamp(sums[i], -32768.0f, 32767.0f);
-            out[i] = static_cast<int16_t>(value + std::copysign(0.5f, value));
+            // Half away from zero, then into 16 bits: the same as rounding after the clamp, in
+            // an order the compiler keeps in vectors.
+            float value = sums[i] + std::copysign(0.5f, sums[i]);
+            value = value < -32768.0f ? -32768.0f : value;
+            value = value > 32767.0f ? 32767.0f : value;
+            out[i] = static_cast<int16_t>(value);
         }
         done += run;
     }

@@ -144,10 +144,6 @@ bool IsModifier(SDL_Keycode key) {
 }
 
 void Handle(const SDL_Event& e) {
-    if (e.type == AudioWakeEvent && AudioWakeEvent != 0) {
-        AudioWakePending = false;
-        return;
-    }
     switch (e.type) {
         case SDL_QUIT: RequestBreak(); break;
         case SDL_WINDOWEVENT:
@@ -221,6 +217,17 @@ bool TakeEvents(bool pumpNow) {
 
 namespace {
 
+// When the loop next has a turn to take: the machine's music turn, or while the device plays
+// the music, the meters' next frame. The program draws the meters from what the device's thread
+// last mixed, and the loop wakes for them on its own clock: a wake sent from that thread at each
+// callback would cost it a cross-processor wake-up, more than its own mixing.
+uint64_t NextTurnDueAt() {
+    uint64_t due = AudioDueAt();
+    if (due != UINT64_MAX || !DevicePlays()) return due;
+    uint64_t now = Micros();
+    return now - now % AudioTurnMicroseconds + AudioTurnMicroseconds;
+}
+
 // Waits for host events until a time (the loop cuts a long wait into turns: SDL's wait goes on
 // through signals, and a poll may miss one that arrives just before it starts).
 void WaitForEvents(uint64_t until) {
@@ -271,7 +278,7 @@ bool Open() {
     Loop.WaitForEvents = WaitForEvents;
     Loop.Present = Present;
     Loop.TakeAudioTurn = [] { RenderAudioUntil(Micros()); };
-    Loop.AudioDueAt = AudioDueAt;
+    Loop.AudioDueAt = NextTurnDueAt;
     InputLocale plainInput;
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -303,8 +310,6 @@ bool Open() {
     }
     SDL_SetWindowMinimumSize(Window, 320, 240);
     SDL_StartTextInput();
-    Uint32 wake = SDL_RegisterEvents(1);
-    AudioWakeEvent = wake == static_cast<Uint32>(-1) ? 0 : wake;
     WatchDisplay();
     Start = std::chrono::steady_clock::now();
     return true;

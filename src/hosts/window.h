@@ -10,7 +10,6 @@
 
 #include <SDL.h>
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,10 +19,6 @@ namespace hosts::window {
 inline SDL_Window* Window = nullptr;
 inline bool DisplayLost = false;  // the display went away: nothing more is sent to it
 inline bool WindowGone = false;   // another client destroyed the window: nothing more is drawn in it
-// How the audio callback wakes the main loop: through the display's wait where it has one,
-// elsewhere an event in SDL's queue; and whether a wake-up is on its way.
-inline Uint32 AudioWakeEvent = 0;
-inline std::atomic<bool> AudioWakePending{false};
 // The real-time loop with the picture as last composed (screen memory plus pointer), and the
 // picture's place and scaling in the window.
 inline RealTimeHost Loop;
@@ -55,6 +50,8 @@ void ClosePicture();
 
 // The sound output (window_audio.cpp); StartAudio and StopAudio are in hosts.h.
 pc::AudioPath StartMusic(pc::AudioRenderer renderer, int rate);
+// Whether the device is playing a tune.
+bool DevicePlays();
 void LockAudio();
 void UnlockAudio();
 void CloseAudioDevice();
@@ -85,9 +82,6 @@ bool DisplayTellsFullScreen(bool& full);
 bool DisplayWindowSize(int& width, int& height);
 // Waits on the display itself; false where SDL's wait serves.
 bool WaitOnDisplay(int milliseconds);
-// The audio callback's wake-up of the main loop through the display's wait; false where it has
-// none (SDL's queue takes it).
-bool WakeDisplayWait();
 // Shows the frame's changes through the display's own picture; false where SDL's surface
 // shows them.
 bool PresentOnDisplay();

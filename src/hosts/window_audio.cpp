@@ -18,8 +18,8 @@ using namespace pc;
 namespace {
 
 // Audio: one device for the whole session, opened at the first tune; the renderer's frames at
-// its own rate, resampled to the device. The callback wakes the main loop, whose wait then sees
-// the new levels and song position.
+// its own rate, resampled to the device. The main loop reads the new levels and song position
+// on its own clock (see NextTurnDueAt).
 bool AudioTried = false;
 SDL_AudioDeviceID AudioDevice = 0;
 SDL_AudioSpec DeviceFormat{};
@@ -31,16 +31,6 @@ void AudioCallback(void*, Uint8* out, int length) {
         return;
     }
     Music->Pull(reinterpret_cast<int16_t*>(out), length / 4);
-    static Uint64 lastWake = 0;
-    Uint64 now = SDL_GetTicks64();
-    if (now - lastWake >= AudioTurnMicroseconds / 1000 && !AudioWakePending.exchange(true)) {
-        lastWake = now;
-        if (!WakeDisplayWait() && AudioWakeEvent != 0) {
-            SDL_Event wake{};
-            wake.type = AudioWakeEvent;
-            SDL_PushEvent(&wake);
-        }
-    }
 }
 
 }  // namespace
@@ -71,8 +61,8 @@ void OpenAudioDevice() {
     want.freq = 48000;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    // 2048 frames, 43 ms at 48 kHz: the main loop wakes for the meters at most every 40 ms, so
-    // it still wakes at each callback, and the sound server is woken half as often as at 1024.
+    // 2048 frames, 43 ms at 48 kHz: the meters, drawn every 40 ms, still see new levels at each
+    // callback, and the sound server is woken half as often as at 1024.
     want.samples = 2048;
     want.callback = AudioCallback;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
@@ -108,6 +98,9 @@ void StopAudio() {
     std::unique_ptr<Resampler> ended = std::move(Music);  // freed once the lock is let go
     SDL_UnlockAudioDevice(AudioDevice);
 }
+
+// Music is set and taken only by the main thread, which alone asks.
+bool DevicePlays() { return Music != nullptr; }
 
 void LockAudio() {
     if (AudioDevice != 0) SDL_LockAudioDevice(AudioDevice);

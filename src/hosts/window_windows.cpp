@@ -11,7 +11,6 @@ void CloseDisplay() {}
 bool DisplayTellsFullScreen(bool&) { return false; }
 bool DisplayWindowSize(int&, int&) { return false; }
 bool WaitOnDisplay(int) { return false; }
-bool WakeDisplayWait() { return false; }
 bool PresentOnDisplay() { return false; }
 void CloseDisplayPicture() {}
 

@@ -1,4 +1,4 @@
-// The window host on X11: the connection watched in the wait beside the audio's counter, the
+// The window host on X11: the connection watched in the wait, the
 // X errors that would end the process (a server gone, a window destroyed by another client),
 // the window manager's word on full screen and size, and the picture sent through a
 // shared-memory image of the viewer's own.
@@ -12,9 +12,7 @@
 #include <X11/extensions/XShm.h>
 
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/shm.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,8 +27,6 @@ namespace {
 // The display and the viewer's window on it, once SDL's window is known to be on X11.
 Display* XDisplay = nullptr;
 ::Window XWindow = 0;
-// How the audio callback wakes the wait: a counter polled beside the X connection.
-int AudioWakeFd = -1;
 
 // On X11 the picture goes to the server through a shared-memory image of the viewer's own.
 // SDL's window surface is one too, but after every present SDL waits for the server's answer
@@ -139,28 +135,24 @@ void PresentToX(const Target& t) {
     XFlush(XDisplay);
 }
 
-// Waits on the X connection and the audio's counter itself: SDL's own wait asks the server for
+// Waits on the X connection itself: SDL's own wait asks the server for
 // events half a dozen times around each sleep. Events the X library has already read (a
 // present's reply brings them along) are not seen by poll, so SDL takes them first. SDL's pump
 // (itself half a dozen reads of the connection) runs when poll finds the connection readable,
 // and otherwise only every quarter of a second, for its own timers (the screen saver, a delayed
-// focus change). After a quiet timeout or a wake by the audio's counter alone the connection is
-// known to hold nothing, and SDL is not asked for a millisecond (see TakeEvents).
+// focus change). After a quiet timeout the connection is known to hold nothing, and SDL is not
+// asked for a millisecond (see TakeEvents).
 void WaitOnXConnection(int milliseconds) {
     constexpr uint64_t SdlTimersEvery = 250000;
     bool pump = QLength(XDisplay) > 0 || Micros() - LastSdlPump >= SdlTimersEvery;
     if (pump ? TakeEvents(true) : TakeQueuedEvents()) return;
-    pollfd watched[2] = {{ConnectionNumber(XDisplay), POLLIN, 0}, {AudioWakeFd, POLLIN, 0}};
-    int ready = poll(watched, 2, milliseconds);
-    if (ready > 0 && (watched[1].revents & POLLIN)) {
-        uint64_t count = 0;
-        if (read(AudioWakeFd, &count, sizeof count) == sizeof count) AudioWakePending = false;
-    }
-    if (ready >= 0 && watched[0].revents == 0) {
+    pollfd watched{ConnectionNumber(XDisplay), POLLIN, 0};
+    int ready = poll(&watched, 1, milliseconds);
+    if (ready == 0) {
         LastPump = Micros();
         TakeQueuedEvents();
     } else {
-        TakeEvents(watched[0].revents != 0);
+        TakeEvents(watched.revents != 0);
     }
 }
 
@@ -228,8 +220,6 @@ void WatchDisplay() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    AudioWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (AudioWakeFd < 0) return;
     XDisplay = info.info.x11.display;
     XSetIOErrorHandler(EndOnLostDisplay);
     XWindow = info.info.x11.window;
@@ -251,13 +241,6 @@ bool WaitOnDisplay(int milliseconds) {
     return true;
 }
 
-bool WakeDisplayWait() {
-    if (AudioWakeFd < 0) return false;
-    uint64_t one = 1;
-    if (write(AudioWakeFd, &one, sizeof one) < 0) AudioWakePending = false;
-    return true;
-}
-
 bool PresentOnDisplay() {
     Target x;
     if (Shared.Context == nullptr || !XTarget(x)) return false;
@@ -268,11 +251,7 @@ bool PresentOnDisplay() {
 
 void CloseDisplayPicture() { CloseXPicture(); }
 
-void CloseDisplay() {
-    if (AudioWakeFd >= 0) close(AudioWakeFd);
-    AudioWakeFd = -1;
-    XDisplay = nullptr;
-}
+void CloseDisplay() { XDisplay = nullptr; }
 
 // SDL opens X's input method in the locale the environment names; the viewer takes only
 // printable ASCII from it, and in the C locale the method comes without a UTF-8 locale's data

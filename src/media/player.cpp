@@ -170,6 +170,16 @@ void MixFrames(Song& song, Voice& voice, int16_t* out, int count) {
         std::fill(out, out + 2 * count, int16_t{0});
         return;
     }
+    // The music alone on the Sound Blaster, the usual case: one loop the compiler keeps in
+    // vectors, with what the loop below would give (a gain below 256 keeps it in 16 bits).
+    if (song.Device == Output::SoundBlaster && !voice.Sounding && song.TickLeft >= count) {
+        const int16_t* tick = song.Tick;
+        const int gain = song.Gain;
+        for (int i = 0; i < 2 * count; ++i) out[i] = static_cast<int16_t>(tick[i] * gain / 256);
+        song.Tick += 2 * count;
+        song.TickLeft -= count;
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         int left = 0, right = 0;
         if (song.TickLeft > 0) {

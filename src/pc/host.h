@@ -71,7 +71,8 @@ void RenderAudioUntil(uint64_t microseconds);
 uint64_t AudioDueAt();
 void RenderAudio(int16_t* frames, int count);
 // While the program waits, music wakes it in turns of this length (the main loop's rendering,
-// the audio device's wake-ups): the meters move 25 times a second, not at every frame.
+// or the meters' frames while a device plays): the meters move 25 times a second, not at every
+// frame.
 constexpr uint64_t AudioTurnMicroseconds = 40000;
 
 constexpr uint64_t FrameMicroseconds = 1000000 / 70;

@@ -128,7 +128,7 @@ int RendererRate = 0;
 uint64_t RenderedFrames = 0;  // frames rendered since StartAudio (audio in the main loop)
 uint64_t AudioStartMicros = 0;
 uint64_t RenderedUntil = 0;  // the time the main loop last rendered up to
-bool AudioInDevice = false;
+bool AudioInDevice = false;  // set and read by the main thread alone, outside the lock
 
 void RenderFrames(uint64_t frames) {
     int16_t buffer[2 * 512];
@@ -152,9 +152,12 @@ void RenderAudio(int16_t* frames, int count) {
     RenderedFrames += static_cast<uint64_t>(count);
 }
 
+// While the device pulls the music, the main loop has no turn to take, and leaves the lock to
+// the device's thread.
 void RenderAudioUntil(uint64_t microseconds) {
+    if (AudioInDevice) return;
     std::lock_guard<std::recursive_mutex> lock(AudioMutex);
-    if (Renderer == nullptr || AudioInDevice) return;
+    if (Renderer == nullptr) return;
     if (microseconds < AudioStartMicros) return;
     RenderedUntil = microseconds;
     uint64_t due = (microseconds - AudioStartMicros) * static_cast<uint64_t>(RendererRate) / 1000000;
@@ -162,8 +165,9 @@ void RenderAudioUntil(uint64_t microseconds) {
 }
 
 uint64_t AudioDueAt() {
+    if (AudioInDevice) return UINT64_MAX;
     std::lock_guard<std::recursive_mutex> lock(AudioMutex);
-    if (Renderer == nullptr || AudioInDevice) return UINT64_MAX;
+    if (Renderer == nullptr) return UINT64_MAX;
     return RenderedUntil + AudioTurnMicroseconds;
 }
 

@@ -3,16 +3,19 @@
 // the right pixels of the 640x350 screen, Ctrl+F5 saves the screen as a PNG with its pixel
 // aspect (under a free name, never through a link), SIGTERM ends the viewer with its content
 // cleaned up, a button let go away from the window is up again, and under a window manager
-// (openbox) Alt+Enter follows what the manager did. Skipped where Xvfb or xdotool (or, for the
-// manager's cases, openbox) is not installed. Every wait is for something the X server or the
-// viewer does (the display ready, the window mapped, a screenshot written, the process ended),
-// or counts screenshots, never for a time, so a loaded machine makes the test slower, not
-// failed; ctest's timeout guards against a hang.
+// (openbox) Alt+Enter follows what the manager did, and the meters move at their frame rate
+// while the sound output plays. Skipped where Xvfb or xdotool (or, for the manager's cases,
+// openbox) is not installed. Every wait is for something the X server or the viewer does (the
+// display ready, the window mapped, a screenshot written, the process ended), or counts
+// screenshots, never for a time, so a loaded machine makes the test slower, not failed; ctest's
+// timeout guards against a hang. The meters' rate alone is counted within a time, the best of
+// five seconds.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -218,16 +221,18 @@ protected:
     }
     void Click(int x, int y) { PointAt(x, y, "click 1"); }
 
-    // Starts the viewer on the display with one more machine setting (by default no pause on the
-    // title picture) and waits for its window under a title that holds `title`, focused, its
-    // size in Width and Height.
+    // Starts the viewer on the display with more machine settings (by default no pause on the
+    // title picture; the music unheard unless they say otherwise) and waits for its window under
+    // a title that holds `title`, focused, its size in Width and Height.
+    using Settings = std::vector<std::pair<std::string, std::string>>;
     void OpenViewerWindow(const std::vector<std::string>& args = {"skip"},
-                          const std::pair<std::string, std::string>& setting = {"GLIMMER_CPU", "386-cr0-fixed"},
+                          const Settings& settings = {{"GLIMMER_CPU", "386-cr0-fixed"}},
                           const std::string& title = "Glimmerquays 30") {
         std::vector<std::string> argv = {GLIMMER_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
-        Viewer = Start(argv, Folder,
-                       {{"DISPLAY", Display}, {"GLIMMER_VIDEO", "window"}, {"GLIMMER_AUDIO", "null"}, setting});
+        Settings env = {{"DISPLAY", Display}, {"GLIMMER_VIDEO", "window"}, {"GLIMMER_AUDIO", "null"}};
+        env.insert(env.end(), settings.begin(), settings.end());
+        Viewer = Start(argv, Folder, env);
         ASSERT_TRUE(WhileViewerRuns([&] {
             return !(Id = Xdotool("search --onlyvisible --name \"" + title + "\"")).empty();
         })) << "no window titled "
@@ -463,7 +468,7 @@ TEST_F(Window, EndsWithItsContentRemovedWhenAnotherClientDestroysItsWindow) {
 // works there, and any other key closes the window.
 TEST_F(Window, TheLastTextScreenTakesItsScreenshotKeyAndClosesOnAnotherKey) {
     // The window waits on its last text screen, "press any key" in its title.
-    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow({}, {"GLIMMER_FREE_BYTES", "1"}, "press any key"));
+    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow({}, {{"GLIMMER_FREE_BYTES", "1"}}, "press any key"));
     Xdotool("key Control_L");
     Screenshot();  // waits for the file, or for the viewer's end
     ASSERT_NE(Viewer, -1) << "a key on the way to Ctrl+F5 closed the window";
@@ -474,6 +479,31 @@ TEST_F(Window, TheLastTextScreenTakesItsScreenshotKeyAndClosesOnAnotherKey) {
     Viewer = -1;
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// While the sound output plays the music, the meters move at their frame rate: the loop wakes
+// for them on its own clock, where a loop left to its longest wait would show them four times a
+// second. On the introduction card only the meters move; the window is read back from the
+// server as fast as it answers, a second at a time, and the best of five seconds counts, so a
+// machine busy for a moment still passes.
+TEST_F(Window, TheMetersMoveAtTheirFrameRateWhileTheSoundOutputPlays) {
+    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow(
+        {"skip"}, {{"GLIMMER_CPU", "386-cr0-fixed"}, {"GLIMMER_AUDIO", "sdl"}, {"SDL_AUDIODRIVER", "dummy"}}));
+    ASSERT_TRUE(ScreenShows(IntroCard));
+    Xdotool("mousemove --window " + Id + " 4 4");
+    int best = 0;
+    for (int second = 0; second < 5 && best < 12; ++second) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        std::vector<uint32_t> last = WindowPixels(Display, std::stoul(Id), Width, Height);
+        int changes = 0;
+        while (std::chrono::steady_clock::now() < end) {
+            std::vector<uint32_t> now = WindowPixels(Display, std::stoul(Id), Width, Height);
+            changes += now != last;
+            last = std::move(now);
+        }
+        best = std::max(best, changes);
+    }
+    EXPECT_GE(best, 12) << "the meters moved " << best << " times in a second at best";
 }
 
 // Ctrl+C copies the screen's text to the clipboard as UTF-8, and the program never sees the key:
@@ -502,7 +532,7 @@ TEST_F(Window, TheScreenshotKeyPassesOverALinkOutOfTheFolder) {
     const fs::path outside = Folder.string() + ".outside.png";
     fs::remove(outside);
     fs::create_symlink(outside, Folder / "GLIMQ001.PNG");
-    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow({}, {"GLIMMER_FREE_BYTES", "1"}, "press any key"));
+    ASSERT_NO_FATAL_FAILURE(OpenViewerWindow({}, {{"GLIMMER_FREE_BYTES", "1"}}, "press any key"));
     Xdotool("key ctrl+F5");
     const fs::path next = Folder / "GLIMQ002.PNG";
     WhileViewerRuns([&] { return PngComplete(next) || fs::exists(outside); });
