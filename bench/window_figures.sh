@@ -12,9 +12,10 @@
 #          (unless SDL_AUDIODRIVER names another), then, where PulseAudio is installed, each of
 #          them with a sound server of its own, a PulseAudio with a null sink started for the
 #          run, whose CPU is counted with its client's. The builds and the floor run at the same
-#          time, side by side on one X server (whose own CPU is printed for all of them).
-#          PulseAudio is Debian's pulseaudio package (apt-get install pulseaudio): only these
-#          figures need it, no test does.
+#          time, side by side on one X server (whose own CPU is printed for all of them); on
+#          the dummy driver the part of the sound output's thread is printed too. PulseAudio
+#          is Debian's pulseaudio package (apt-get install pulseaudio): only these figures need
+#          it, no test does.
 #   still  the viewers alone on a still screen: an archive packed without the tunes (needs
 #          MAGPACK and MAGEXTRACT, the packer and extractor of a build, and CONTENT, its content
 #          folder)
@@ -127,10 +128,20 @@ stop() {
   wait "$viewer" 2>/dev/null || true
 }
 
-# Nanoseconds a process has run on a processor and its turns there, all its threads.
-runtime() { cat /proc/"$1"/task/*/schedstat | awk '{ t += $1; n += $3 } END { print t, n }'; }
+# Nanoseconds a process has run on a processor and its turns there, all its threads, and the
+# nanoseconds of its sound output's thread (SDL names it SDLAudio...).
+runtime() {
+  local task audio=0 t
+  for task in /proc/"$1"/task/*; do
+    case $(cat "$task/comm" 2>/dev/null) in
+      SDLAudio*) read -r t _ <"$task/schedstat" && audio=$((audio + t)) ;;
+    esac
+  done
+  cat /proc/"$1"/task/*/schedstat | awk -v a=$audio '{ t += $1; n += $3 } END { print t, n, a }'
+}
 
-# Per cent of a core each process named has used over SECONDS, and its wakes a second.
+# Per cent of a core each process named has used over SECONDS, its wakes a second, and the per
+# cent of its sound output's thread.
 measure_cpu() {
   local pid before=() after=() t0 t1
   for pid in "$@"; do before+=("$(runtime "$pid")"); done
@@ -140,7 +151,7 @@ measure_cpu() {
   t1=$(date +%s%N)
   for i in "${!before[@]}"; do
     echo "${before[i]} ${after[i]}" |
-      awk -v t=$((t1 - t0)) '{ printf "%.3f %.0f\n", 100 * ($3 - $1) / t, ($4 - $2) * 1e9 / t }'
+      awk -v t=$((t1 - t0)) '{ printf "%.3f %.0f %.3f\n", 100 * ($4 - $1) / t, ($5 - $2) * 1e9 / t, 100 * ($6 - $3) / t }'
   done
 }
 
@@ -213,12 +224,12 @@ measure_columns() {
   mapfile -t values < <(measure_cpu "${clients[@]}" "${owners[@]}" "$xvfb")
   local count=${#clients[@]}
   for index in $(seq "$count"); do
-    read -r cpu wakes <<<"${values[index - 1]}"
+    read -r cpu wakes audio <<<"${values[index - 1]}"
     if [ "$pass" = plain ]; then
-      echo "round $round  $(label "$index" "$@")  CPU $cpu%, $wakes wakes/s"
-      echo "$index $cpu $wakes" >>"$results"
+      echo "round $round  $(label "$index" "$@")  CPU $cpu% (sound output's thread $audio%), $wakes wakes/s"
+      printf '%s %s %s\na%s %s 0\n' "$index" "$cpu" "$wakes" "$index" "$audio" >>"$results"
     else
-      read -r scpu swakes <<<"${values[count + index - 1]}"
+      read -r scpu swakes _ <<<"${values[count + index - 1]}"
       total=$(awk -v a="$cpu" -v b="$scpu" 'BEGIN { printf "%.3f", a + b }')
       echo "round $round  $(label "$index" "$@") and its server  CPU $cpu% + $scpu% = $total%," \
         "$wakes + $swakes wakes/s"
@@ -226,7 +237,7 @@ measure_columns() {
         "$total" >>"$results"
     fi
   done
-  read -r cpu wakes <<<"${values[${#values[@]} - 1]}"
+  read -r cpu wakes _ <<<"${values[${#values[@]} - 1]}"
   echo "round $round  X server ($pass pass)  CPU $cpu%"
   echo "x$pass $cpu $wakes" >>"$results"
   for viewer in "${clients[@]}"; do stop; done
@@ -285,7 +296,11 @@ unit="CPU %" wakes=1
 [ "$figure" = rss ] && unit="peak RSS MiB" wakes=
 [ "$figure" = launch ] && unit="launch ms" wakes=
 columns=$(($# + ${#yardsticks[@]}))
-for index in $(seq $columns); do summary "$(label "$index" "$@")  $unit" "$index" $wakes; done
+for index in $(seq $columns); do
+  summary "$(label "$index" "$@")  $unit" "$index" $wakes
+  # Where a sound output played, its thread's part, the rest being the main thread's.
+  [ "$(median_of "a$index" 2 | cut -d' ' -f1)" != 0.000 ] && summary "  of which its sound output's thread" "a$index"
+done
 summary "X server, all of them  CPU %" xplain
 if grep -q '^t' "$results" 2>/dev/null; then
   echo "each with a sound server of its own:"
