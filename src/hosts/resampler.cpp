@@ -20,7 +20,7 @@ constexpr int MaxPhases = 8192;   // rates that give more phases share the neare
 constexpr int ChunkFrames = 256;  // the renderer is asked for this many frames at a time
 
 // Four floats summed lane by lane: a frame's taps are five of them, left and right interleaved.
-typedef float Lanes __attribute__((vector_size(16)));
+using Lanes = float __attribute__((vector_size(16)));
 
 // The modified Bessel function I0, summed as SDL's table was.
 double BesselI0(double x) {

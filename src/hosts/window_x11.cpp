@@ -1,7 +1,6 @@
-// The window host on X11: the connection watched in the wait, the
-// X errors that would end the process (a server gone, a window destroyed by another client),
-// the window manager's word on full screen and size, and the picture sent through a
-// shared-memory image of the viewer's own.
+// The window host on X11: the connection watched in the wait, the X errors that would end the
+// process (a server gone, a window destroyed by another client), the window manager's word on
+// full screen and size, and the picture sent through a shared-memory image of the viewer's own.
 #include "hosts/hosts.h"
 #include "hosts/window.h"
 
@@ -135,13 +134,13 @@ void PresentToX(const Target& t) {
     XFlush(XDisplay);
 }
 
-// Waits on the X connection itself: SDL's own wait asks the server for
-// events half a dozen times around each sleep. Events the X library has already read (a
-// present's reply brings them along) are not seen by poll, so SDL takes them first. SDL's pump
-// (itself half a dozen reads of the connection) runs when poll finds the connection readable,
-// and otherwise only every quarter of a second, for its own timers (the screen saver, a delayed
-// focus change). After a quiet timeout the connection is known to hold nothing, and SDL is not
-// asked for a millisecond (see TakeEvents).
+// Waits on the X connection itself: SDL's own wait asks the server for events half a dozen times
+// around each sleep. Events the X library has already read (a present's reply brings them
+// along) are not seen by poll, so SDL takes them first. SDL's pump (itself half a dozen reads of
+// the connection) runs when poll finds the connection readable, and otherwise only every quarter
+// of a second, for its own timers (the screen saver, a delayed focus change). After a quiet
+// timeout the connection is known to hold nothing, and SDL is not asked for a millisecond (see
+// TakeEvents).
 void WaitOnXConnection(int milliseconds) {
     constexpr uint64_t SdlTimersEvery = 250000;
     bool pump = QLength(XDisplay) > 0 || Micros() - LastSdlPump >= SdlTimersEvery;
