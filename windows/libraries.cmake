@@ -7,7 +7,6 @@ include(${PROJECT_SOURCE_DIR}/cmake/source_libraries.cmake)
 # The program's icon and version are compiled in as resources (windows/glimmerquays.rc.in).
 enable_language(RC)
 
-include(FetchContent)
 FetchContent_Declare(sdl2
   URL file://${GLIMMER_VENDOR_DIR}/SDL2-2.26.5+dfsg.tar.gz
   URL_HASH SHA256=b3f2c822151804125d08db94c65852f711c2e5df2145a59da120748dc32eb9c3

@@ -449,7 +449,7 @@ const pc::Host HeadlessHost = {headless::Open,
                                headless::Nothing,
                                headless::Nothing,
                                headless::Nothing,
-                               [](int, const std::string&) {},
+                               [](pc::UnpackStatus, const std::string&) {},
                                [](const std::string&) {}};
 
 }  // namespace hosts

@@ -16,8 +16,8 @@ namespace hosts {
 // the current folder. Installed (mag.30 in the data folder, or the binary's folder not
 // writable) it works in a folder of its own: GLIMMER_HOME, else $XDG_DATA_HOME/glimmerquays/30,
 // else ~/.local/share/glimmerquays/30 (on Windows %LOCALAPPDATA%\Glimmerquays\30), and never
-// touches the folder it was started from. The
-// entry enters the folder before start-up, so every file by DOS name lies inside it.
+// touches the folder it was started from. The entry enters the folder before start-up, so every
+// file by DOS name lies inside it.
 
 // What the choice looks at: where the binary lies and the environment.
 struct WorkFolderFacts {

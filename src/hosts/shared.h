@@ -1,7 +1,7 @@
 // What the hosts share: the current mode's screen composed into colour indices and colours, the
 // keys a host names, the mouse mapped from the host's picture, the screenshot key, the scaling
-// of a frame into a 32-bit surface, the real-time loop of the window and the page, child
-// processes and the files they write whole. Only the hosts' own files include it.
+// of a frame into a 32-bit surface, the real-time loop of the window and the page, and files
+// written whole. Only the hosts' own files include it.
 #pragma once
 
 #include "pc/state.h"

@@ -247,10 +247,9 @@ AudioPath StartMusic(AudioRenderer, int rate) {
 void Nothing() {}
 
 // The page tells of the unpacking: the magazine ready, or its archive damaged.
-void Unpacked(int status, const std::string& reason) {
-    constexpr int Damaged = 1;
-    if (status == 0) WebUnpacked();
-    if (status == Damaged) WebArchiveDamaged(reason.c_str());
+void Unpacked(UnpackStatus status, const std::string& reason) {
+    if (status == UnpackStatus::Unpacked) WebUnpacked();
+    if (status == UnpackStatus::Damaged) WebArchiveDamaged(reason.c_str());
 }
 
 }  // namespace

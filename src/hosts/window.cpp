@@ -9,7 +9,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -102,8 +101,9 @@ bool ShownFullScreen() {
 
 // The window's own keys, which never reach the program: Alt+Enter toggles full screen, Ctrl+F5
 // saves a screenshot, Ctrl+C and Ctrl+Insert copy the screen's text to the clipboard (a picture
-// has none: the key then does nothing). The modifiers are taken as they were with the key: events wait while the
-// program is busy, and by the time a Ctrl+F5 is taken the Ctrl may long be up.
+// has none: the key then does nothing). The modifiers are taken as they were with the key:
+// events wait while the program is busy, and by the time a Ctrl+F5 is taken the Ctrl may long
+// be up.
 bool TakeWindowKey(const SDL_KeyboardEvent& e) {
     auto mod = static_cast<SDL_Keymod>(e.keysym.mod);
     if (e.keysym.sym == SDLK_RETURN && (mod & KMOD_ALT)) {
@@ -217,17 +217,6 @@ bool TakeEvents(bool pumpNow) {
 
 namespace {
 
-// When the loop next has a turn to take: the machine's music turn, or while the device plays
-// the music, the meters' next frame. The program draws the meters from what the device's thread
-// last mixed, and the loop wakes for them on its own clock: a wake sent from that thread at each
-// callback would cost it a cross-processor wake-up, more than its own mixing.
-uint64_t NextTurnDueAt() {
-    uint64_t due = AudioDueAt();
-    if (due != UINT64_MAX || !DevicePlays()) return due;
-    uint64_t now = Micros();
-    return now - now % AudioTurnMicroseconds + AudioTurnMicroseconds;
-}
-
 // Waits for host events until a time (the loop cuts a long wait into turns: SDL's wait goes on
 // through signals, and a poll may miss one that arrives just before it starts).
 void WaitForEvents(uint64_t until) {
@@ -278,7 +267,7 @@ bool Open() {
     Loop.WaitForEvents = WaitForEvents;
     Loop.Present = Present;
     Loop.TakeAudioTurn = [] { RenderAudioUntil(Micros()); };
-    Loop.AudioDueAt = NextTurnDueAt;
+    Loop.AudioDueAt = AudioDueAt;
     InputLocale plainInput;
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -375,7 +364,7 @@ const pc::Host WindowHost = {
     window::StopAudio,
     window::LockAudio,
     window::UnlockAudio,
-    [](int, const std::string&) {},
+    [](pc::UnpackStatus, const std::string&) {},
     [](const std::string&) {},
 };
 

@@ -50,8 +50,6 @@ void ClosePicture();
 
 // The sound output (window_audio.cpp); StartAudio and StopAudio are in hosts.h.
 pc::AudioPath StartMusic(pc::AudioRenderer renderer, int rate);
-// Whether the device is playing a tune.
-bool DevicePlays();
 void LockAudio();
 void UnlockAudio();
 void CloseAudioDevice();

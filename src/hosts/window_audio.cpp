@@ -19,7 +19,7 @@ namespace {
 
 // Audio: one device for the whole session, opened at the first tune; the renderer's frames at
 // its own rate, resampled to the device. The main loop reads the new levels and song position
-// on its own clock (see NextTurnDueAt).
+// on its own clock (see AudioDueAt).
 bool AudioTried = false;
 SDL_AudioDeviceID AudioDevice = 0;
 SDL_AudioSpec DeviceFormat{};
@@ -98,9 +98,6 @@ void StopAudio() {
     std::unique_ptr<Resampler> ended = std::move(Music);  // freed once the lock is let go
     SDL_UnlockAudioDevice(AudioDevice);
 }
-
-// Music is set and taken only by the main thread, which alone asks.
-bool DevicePlays() { return Music != nullptr; }
 
 void LockAudio() {
     if (AudioDevice != 0) SDL_LockAudioDevice(AudioDevice);

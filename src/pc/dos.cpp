@@ -360,26 +360,25 @@ bool FolderWritable() { return access(".", W_OK) == 0; }
 
 namespace {
 
-// The archive file of the folder, open for reading; -1 when it cannot be. Never waits on a
-// pipe planted under its name.
+// The archive file of the folder, open for reading as every file is; -1 when it cannot be.
 int OpenArchive(std::string_view name) {
-    std::string path = archive::IsPlainDosName(name) ? FindFile(name) : std::string();
-    return path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return OnFoundFile(name, [](const std::string& path) { return open(path.c_str(), O_RDONLY | OpenFlags); });
 }
 
 // What "maga.exe" does when it runs: the archive unpacked into the folder, in this process.
 int UnpackArchive(std::string_view name, std::string& why) {
-    constexpr int Unpacked = 0, Damaged = 1, FolderRefused = 2;
     int fd = OpenArchive(name);
     archive::ExtractFailure failure = archive::ExtractFailure::Damaged;
     bool unpacked = fd >= 0 && archive::ExtractArchiveFile(fd, why, &failure);
     if (fd < 0) why = "the archive cannot be read";
     if (fd >= 0) close(fd);
     ForgetDirectory();
-    int status = unpacked ? Unpacked : failure == archive::ExtractFailure::FolderRefused ? FolderRefused : Damaged;
+    const UnpackStatus status = unpacked                                            ? UnpackStatus::Unpacked
+                                : failure == archive::ExtractFailure::FolderRefused ? UnpackStatus::FolderRefused
+                                                                                    : UnpackStatus::Damaged;
     HostUnpacked(status, why);
     if (!unpacked) why += "; nothing was unpacked";
-    return status;
+    return static_cast<int>(status);
 }
 
 }  // namespace

@@ -16,6 +16,10 @@ namespace pc {
 // a listener (the page's queue, the tests' virtual card).
 enum class AudioPath { Muted, Device, Loop };
 
+// How an unpacking of the magazine's archive ended, also its program's exit status: unpacked,
+// the file no archive or a damaged one, or the folder refused it.
+enum class UnpackStatus { Unpacked = 0, Damaged = 1, FolderRefused = 2 };
+
 struct Host {
     bool (*Open)();       // false: this host cannot show the PC here
     void (*TakeInput)();  // brings in what the user did, at every poll
@@ -29,9 +33,8 @@ struct Host {
     void (*StopAudio)();
     void (*LockAudio)();
     void (*UnlockAudio)();
-    // Told the end of each unpacking of the magazine's archive: `status` 0 unpacked, 1 the file is
-    // no archive or a damaged one, 2 the folder refused it; `reason` says why it failed.
-    void (*Unpacked)(int status, const std::string& reason);
+    // Told the end of each unpacking of the magazine's archive; `reason` says why it failed.
+    void (*Unpacked)(UnpackStatus status, const std::string& reason);
     // Told of a file of the content the program hands to the user (a bonus file), which
     // the cleanup at the end leaves in the folder.
     void (*HandedOver)(const std::string& name);
@@ -65,8 +68,8 @@ void CheckBreak();
 bool SignalPending();
 
 // Audio rendered in the main loop up to a time (nothing when a device pulls it); when it next
-// wants a turn (UINT64_MAX: none). A host whose listener pulls frames takes them with
-// RenderAudio, which moves the music's clock on as rendering in the loop does.
+// wants a turn (while a device pulls it, the meters' next frame; UINT64_MAX: none). A host whose listener pulls frames
+// takes them with RenderAudio, which moves the music's clock on as rendering in the loop does.
 void RenderAudioUntil(uint64_t microseconds);
 uint64_t AudioDueAt();
 void RenderAudio(int16_t* frames, int count);

@@ -39,7 +39,7 @@ const Host NoHost = {
     [] {},
     [] {},
     [] {},
-    [](int, const std::string&) {},
+    [](UnpackStatus, const std::string&) {},
     [](const std::string&) {},
 };
 
@@ -88,7 +88,7 @@ void ChargeDrawing(uint64_t pixels) {
     Active->Charge(20 + pixels * 14 / 10);
 }
 
-void HostUnpacked(int status, const std::string& reason) { Active->Unpacked(status, reason); }
+void HostUnpacked(UnpackStatus status, const std::string& reason) { Active->Unpacked(status, reason); }
 
 void HandOver(std::string_view name) { Active->HandedOver(std::string(name)); }
 
@@ -164,8 +164,14 @@ void RenderAudioUntil(uint64_t microseconds) {
     if (due > RenderedFrames) RenderFrames(due - RenderedFrames);
 }
 
+// While a device pulls the music the program draws the meters from what the device's thread
+// last mixed, and the loop wakes for them on its own clock: a wake sent from that thread at each
+// callback would cost it a cross-processor wake-up, more than its own mixing.
 uint64_t AudioDueAt() {
-    if (AudioInDevice) return UINT64_MAX;
+    if (AudioInDevice) {
+        const uint64_t now = HostNow();
+        return now - now % AudioTurnMicroseconds + AudioTurnMicroseconds;
+    }
     std::lock_guard<std::recursive_mutex> lock(AudioMutex);
     if (Renderer == nullptr) return UINT64_MAX;
     return RenderedUntil + AudioTurnMicroseconds;

@@ -90,7 +90,7 @@ void HostSleepUntil(uint64_t microseconds);
 // Drawing cost, so that drawing runs at the pace of a 386 with EGA where that is asked for.
 void ChargeDrawing(uint64_t pixels);
 void HostRefresh();
-void HostUnpacked(int status, const std::string& reason);
+void HostUnpacked(UnpackStatus status, const std::string& reason);
 // Default colours on a terminal, and the output on a fresh line, before the process ends.
 void RestoreTerminal();
 

@@ -3,6 +3,8 @@
 // temporary of an ASCII copy that a killed run left.
 #include "session/session.h"
 
+#include "archive/dos_name.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -26,14 +28,10 @@ void ResetBonusFiles() {
 }
 
 bool IsMagazineFileName(std::string_view name) {
-    const auto same = [name](std::string_view other) {
-        return name.size() == other.size() && std::equal(name.begin(), name.end(), other.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-               });
-    };
+    const auto same = [name](std::string_view other) { return archive::IsSameDosName(name, other); };
     const auto among = [&same](const auto& names) { return std::any_of(names.begin(), names.end(), same); };
-    const bool icon =
-        name.size() == 5 && std::isalpha(static_cast<unsigned char>(name[0])) && same(std::string(1, name[0]) + ".ico");
+    const bool icon = name.size() == 5 && std::isalpha(static_cast<unsigned char>(name[0])) &&
+                      archive::IsSameDosName(name.substr(1), ".ico");
     return icon || among(DocFiles) || among(SoundFiles) || among(PcxFiles) || among(BonusNames) || same("mag.30") ||
            same("maga.exe") || same(UnfinishedCopyName);
 }

@@ -255,6 +255,11 @@ function compareFiles(label, native, offered) {
   }
 }
 
+// The page reported no error of its own.
+function expectNoErrors(page) {
+  if (page.errors.length) throw new Error(`the page reported errors: ${page.errors.join("; ")}`);
+}
+
 // The tests --------------------------------------------------------------------------------------
 
 // The sessions, by name: each stands alone, with its own native runs and pages.
@@ -290,7 +295,7 @@ async function tour(page, label) {
   await page.waitForFunction(() => window.glimmer.ended(), { timeout: 20000 });
   const end = await page.evaluate(() => [document.getElementById("screen").width, document.getElementById("screen").height]);
   if (end.join() !== "640,200") throw new Error(`the end shows a ${end.join("x")} screen, not the text screen`);
-  if (page.errors.length) throw new Error(`the page reported errors: ${page.errors.join("; ")}`);
+  expectNoErrors(page);
   return { title, native };
 }
 
@@ -305,7 +310,7 @@ session("visit", "a visit: title, card, menu, article, cheat box, picture, sound
   await waitForScreen(page, readFileSync(title), [], "title picture, started again");
   await waitForScreen(page, readFileSync(join(native.shots, "card.png")), [...meters, [-1, 0, 15, 16]], "card, started again");
   if (!await stillShown(page, 1000)) throw new Error("input given on the end screen answered the new start's intro card");
-  if (page.errors.length) throw new Error(`the page reported errors: ${page.errors.join("; ")}`);
+  expectNoErrors(page);
   await page.close();
 });
 
@@ -396,7 +401,7 @@ session("copy", "?c offers the ASCII copy ZUZ30.DOC, equal to the native one; a 
   const said = await page.$eval("#status", s => s.textContent);
   if (!/^Not a setting here: lpt1 /.test(said)) throw new Error(`the page says "${said}" under the screen`);
   // The end comes after the program's waits: it is no error to the browser.
-  if (page.errors.length) throw new Error(`the page reported errors: ${page.errors.join("; ")}`);
+  expectNoErrors(page);
   await page.close();
 });
 
@@ -598,16 +603,18 @@ session("page", "the focus, the pointer, a small window, sound that does not sta
 // instances a little later.
 async function rendererMemory(client) {
   const bytes = {};
+  const system = await browser.target().createCDPSession();
   for (let round = 0; round < 5; ++round) {
     await client.send("HeapProfiler.collectGarbage");
     await new Promise(r => setTimeout(r, 500));
-    const { processInfo } = await (await browser.target().createCDPSession()).send("SystemInfo.getProcessInfo");
+    const { processInfo } = await system.send("SystemInfo.getProcessInfo");
     for (const { type, id } of processInfo) {
       if (type !== "renderer") continue;
       const now = Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${id}/status`, "utf8"))[1]) * 1024;
       bytes[id] = Math.min(bytes[id] ?? now, now);
     }
   }
+  await system.detach();
   return bytes;
 }
 

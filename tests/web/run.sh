@@ -8,6 +8,7 @@
 #        run.sh SESSION VIEWER TITLE_SHOT CONTENT_FOLDER
 set -eu
 chromium=${GLIMMER_CHROMIUM:-$(command -v chromium || true)}
+firefox=${GLIMMER_FIREFOX:-$(command -v firefox-esr || true)}
 for tool in node npm emcc; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed: the browser tests are skipped"; exit 77; }
 done
@@ -20,9 +21,9 @@ fi
 session=$1 viewer=$2 title=$3 content=$4
 case $session in
   firefox*)
-    for tool in firefox-esr pulseaudio; do
-      command -v "$tool" >/dev/null || { echo "$tool is not installed: the Firefox session is skipped"; exit 77; }
-    done
+    [ -n "$firefox" ] || { echo "firefox-esr is not installed: the Firefox session is skipped"; exit 77; }
+    command -v pulseaudio >/dev/null || { echo "pulseaudio is not installed: the Firefox session is skipped"; exit 77; }
     ;;
 esac
+export GLIMMER_FIREFOX=$firefox
 exec node tests/web/browser_test.mjs build/web/site "$viewer" "$title" "$content" "$chromium" "$session"

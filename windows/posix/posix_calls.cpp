@@ -394,9 +394,9 @@ const char* posix_getenv(const char* name) {
 posix_passwd* posix_getpwuid(int) {
     static std::string home;
     static posix_passwd account;
-    const wchar_t* profile = _wgetenv(L"USERPROFILE");
+    const char* profile = posix_getenv("USERPROFILE");
     if (profile == nullptr) return nullptr;
-    home = Forward(Narrow(profile));
+    home = Forward(profile);
     account.pw_dir = home.data();
     return &account;
 }
